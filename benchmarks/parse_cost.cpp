@@ -2,12 +2,13 @@
 // tree-based module functions on each tree, and prints what each used beside
 // its allowance, for benchmarks/parse_cost.py.
 //
-// Input lines: KEY, a tab, a file's path. Output lines: key, path, bytes, then
-// progress calls, allocated bytes, peak live bytes and CPU nanoseconds of the
-// parse, each used and allowed, then the analyses' allowance of steps and the
-// steps of call_edges, function_fingerprints, import_sources and of
-// function_cfg's search for a name no function has, then "ok", "refused" or
-// "analysis refused".
+// The first output line names the measures of a parse, tab-separated, after
+// "measures". Input lines: KEY, a tab, a file's path. Output lines: key,
+// path, bytes, then each measure of the parse used and allowed, then the
+// analyses' allowance of steps and the steps of call_edges,
+// function_fingerprints, import_sources and of function_cfg's search for a
+// name no function has, then "ok", "refused: " and the allowance the parse
+// went past, or "analysis refused".
 #include <Python.h>
 
 #include <cstdio>
@@ -37,6 +38,11 @@ std::uint64_t steps(const std::string& source, Analysis&& analysis) {
 int main() {
   // The runtime allocates through the interpreter's allocator.
   Py_InitializeEx(0);
+  std::printf("measures");
+  for (std::size_t m = 0; m < parse::MEASURES; m++) {
+    std::printf("\t%s", parse::measure_name(static_cast<parse::Measure>(m)));
+  }
+  std::printf("\n");
   std::string line;
   while (std::getline(std::cin, line)) {
     std::size_t tab = line.find('\t');
@@ -46,12 +52,12 @@ int main() {
     std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     parse::Cost used{}, allowed = parse::limits(source.size());
     std::vector<std::uint64_t> work(4);
-    const char* outcome = "ok";
+    std::string outcome = "ok";
     query::Tree tree;
     try {
       tree = parse::parse(key, source, parse::Signals::Ignored, &used);
-    } catch (const parse::ValueError&) {
-      outcome = "refused";
+    } catch (const parse::ValueError& e) {
+      outcome = std::string("refused: ") + (e.allowance ? e.allowance : "?");
     }
     if (tree) {
       TSNode root = tree.root();
@@ -69,14 +75,13 @@ int main() {
       }
     }
     std::printf("%s\t%s\t%zu", key.c_str(), path.c_str(), source.size());
-    for (auto measure : {&parse::Cost::progress_calls, &parse::Cost::allocated_bytes, &parse::Cost::live_bytes,
-                         &parse::Cost::cpu_ns}) {
-      std::printf("\t%llu\t%llu", static_cast<unsigned long long>(used.*measure),
-                  static_cast<unsigned long long>(allowed.*measure));
+    for (std::size_t m = 0; m < parse::MEASURES; m++) {
+      std::printf("\t%llu\t%llu", static_cast<unsigned long long>(used.amounts[m]),
+                  static_cast<unsigned long long>(allowed.amounts[m]));
     }
     std::printf("\t%llu", static_cast<unsigned long long>(parse::work_limit(source.size())));
     for (std::uint64_t steps : work) std::printf("\t%llu", static_cast<unsigned long long>(steps));
-    std::printf("\t%s\n", outcome);
+    std::printf("\t%s\n", outcome.c_str());
     std::fflush(stdout);
   }
   return Py_FinalizeEx() < 0 ? 1 : 0;

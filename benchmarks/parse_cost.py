@@ -2,17 +2,20 @@
 """How far real files stay below the allowances of one parse and of the analyses.
 
 A parse is abandoned (ValueError "tree-sitter failed to parse source") when it
-goes past its allowance of progress calls, of bytes the runtime allocates, of
-bytes it holds at once, or of CPU time, each so much per source byte plus a
-fixed amount; the analyses that follow it are refused past their allowance of
-steps of work, also so much per byte plus a fixed amount. This script
-builds benchmarks/parse_cost.cpp, a program that parses through the module's
-own parse path, runs the analyses of the four tree-based functions and reports
-what each used, runs it over every file of the corpus folders, and prints per
-language key the highest rate of each measure (over files of 4 kB or more) and
-the margin of the file that came closest to its allowance (allowance / use;
-the CPU margin names that file), then the same for the steps of each analysis.
-It fails when a file is refused.
+goes past its allowance of any measure it counts: progress calls, bytes the
+runtime allocates, bytes it holds at once, and the work of the runtime's own
+loops (characters lexed, subtrees compared, children summarized, stack steps,
+table lookups), each so much per source byte plus a fixed amount; its CPU time
+backs them up, far out. The analyses that follow it are refused past their
+allowance of steps of work, also so much per byte plus a fixed amount. This
+script builds benchmarks/parse_cost.cpp, a program that parses through the
+module's own parse path, runs the analyses of the four tree-based functions and
+reports what each used, runs it over every file of the corpus folders, and
+prints per language key the highest use of each measure per source byte (over
+files of 4 kB or more) and the smallest margin (allowance / use), the file
+closest to each allowance, then the same for the steps of each analysis. It
+fails when a file is refused, or when one takes a twentieth of the CPU-time
+backstop.
 
     python benchmarks/parse_cost.py --corpus ~/.cache/velbrook-corpus \\
         --corpus ~/.cache/velbrook-corpus-large [--build build/parse-cost]
@@ -60,72 +63,128 @@ def build_probe(build):
 
 
 ANALYSES = ("call_edges", "function_fingerprints", "import_sources", "function_cfg")
+CPU = "CPU time"
+# The counted allowances must stop a parse long before its CPU time comes
+# within this share of the backstop.
+CPU_MARGIN = 20
+# Short column heads of the measures the probe names.
+HEADS = {"progress calls": "calls", "allocated bytes": "alloc B", "live bytes": "live B",
+         "lexed characters": "lexed", "compared subtrees": "compared", "summarized children": "summarized",
+         "stack steps": "stack", "table lookups": "table", CPU: "CPU ns"}
+
+
+class Row:
+    """One file: its key, path and size, what its parse used and was allowed of each measure,
+    its outcome, the analyses' allowance and their steps."""
+
+    def __init__(self, measures, line):
+        key, path, size, *numbers, outcome = line.split("\t")
+        numbers = list(map(int, numbers))
+        n = len(measures)
+        self.key, self.path, self.size, self.outcome = key, path, int(size), outcome
+        self.used = dict(zip(measures, numbers[0:2 * n:2]))
+        self.allowed = dict(zip(measures, numbers[1:2 * n:2]))
+        self.work_limit, *self.steps = numbers[2 * n:]
+
+    def rate(self, measure):
+        return self.used[measure] / max(self.size, 1)
+
+    def margin(self, measure):
+        return self.allowed[measure] / max(self.used[measure], 1)
 
 
 def measure(probe, files):
+    """(measure names, rows)."""
     lines = "".join(f"{key}\t{path}\n" for key, _pref, path, _ext in files)
-    out = subprocess.run([probe], input=lines, capture_output=True, text=True, check=True).stdout
-    for line in out.splitlines():
-        key, path, size, *numbers, outcome = line.split("\t")
-        numbers = list(map(int, numbers))
-        parse, (work_limit, *steps) = numbers[:8], numbers[8:]
-        yield key, path, int(size), tuple(parse[0::2]), tuple(parse[1::2]), outcome, work_limit, tuple(steps)
+    out = subprocess.run([probe], input=lines, capture_output=True, text=True, check=True).stdout.splitlines()
+    measures = out[0].split("\t")[1:]
+    return measures, [Row(measures, line) for line in out[1:]]
 
 
-def report(rows):
+def table(title, measures, by_key, cell):
+    print(f"\n{title}")
+    print(f"{'key':11}" + "".join(f" {HEADS.get(m, m):>10}" for m in measures))
+    for key in corpus.KEYS:
+        if key in by_key:
+            print(f"{key:11}" + "".join(f" {cell(by_key[key], m):>10}" for m in measures))
+
+
+def near_backstop(rows):
+    """The rows whose parse took a CPU_MARGIN-th of the CPU-time backstop, printed."""
+    slow = [r for r in rows if r.margin(CPU) < CPU_MARGIN]
+    print(f"{len(slow)} within 1/{CPU_MARGIN} of the CPU-time backstop" +
+          "".join(f"\n  {r.used[CPU] / 1e6:.0f} ms: {r.key} {r.path}" for r in slow))
+    return slow
+
+
+def report_hostile(rows):
+    """Prints how the parses of hostile sources ended; returns the number near the CPU-time backstop."""
+    ends = {}
+    for r in rows:
+        ends[r.outcome] = ends.get(r.outcome, 0) + 1
+    worst = max(rows, key=lambda r: r.used[CPU] / r.allowed[CPU])
+    print(f"{len(rows)} hostile files: " + ", ".join(f"{n} {end}" for end, n in sorted(ends.items())))
+    print(f"  the largest share of the CPU-time backstop: 1/{worst.margin(CPU):.0f},"
+          f" {worst.used[CPU] / 1e6:.0f} ms, {worst.key} {worst.size} B {worst.path}")
+    return len(near_backstop(rows))
+
+
+def report(measures, rows):
+    """Prints the tables; returns the number of files refused or near the CPU-time backstop."""
     by_key = {}
     for row in rows:
-        by_key.setdefault(row[0], []).append(row)
-    print(f"{'key':11} {'files':>5} {'refused':>7} | {'calls/B':>7} {'margin':>6} | {'alloc B/B':>9} {'margin':>6}"
-          f" | {'live B/B':>8} {'margin':>6} | {'CPU ns/B':>8} {'margin':>6} | largest file: live margin"
-          f" | closest to its CPU allowance")
-    refused = 0
-    for key in corpus.KEYS:
-        found = by_key.get(key)
-        if not found:
-            continue
-        refused += sum(r[5] != "ok" for r in found)
-        sized = [r for r in found if r[2] >= MIN_RATE_BYTES] or found
-        cells = []
-        for m in range(4):
-            rate = max(r[3][m] / max(r[2], 1) for r in sized)
-            margin = min(found, key=lambda r: r[4][m] / max(r[3][m], 1))
-            cells.append((rate, margin[4][m] / max(margin[3][m], 1), margin))
-        (cr, cm, _), (ar, am, _), (lr, lm, _), (tr, tm, closest) = cells
-        largest = max(found, key=lambda r: r[2])
-        print(f"{key:11} {len(found):5} {sum(r[5] != 'ok' for r in found):7} | {cr:7.3f} {cm:6.0f} |"
-              f" {ar:9.0f} {am:6.1f} | {lr:8.0f} {lm:6.1f} | {tr:8.0f} {tm:6.1f} |"
-              f" {largest[2]} B, {largest[4][2] / max(largest[3][2], 1):.1f} |"
-              f" {closest[2]} B, {closest[3][3] / 1e6:.1f} ms, {os.path.basename(closest[1])}")
+        by_key.setdefault(row.key, []).append(row)
+    refused = [r for r in rows if r.outcome != "ok"]
+    print(f"{len(rows)} files, {len(refused)} refused" + "".join(f"\n  {r.outcome}: {r.key} {r.path}" for r in refused))
+    slow = near_backstop(rows)
+
+    def sized(found):
+        return [r for r in found if r.size >= MIN_RATE_BYTES] or found
+
+    table(f"parse: highest use per source byte over files of {MIN_RATE_BYTES} B or more", measures, by_key,
+          lambda found, m: f"{max(r.rate(m) for r in sized(found)):.3g}")
+    table("parse: smallest margin (allowance / use) over all files", measures, by_key,
+          lambda found, m: f"{min(r.margin(m) for r in found):.1f}")
+    print("\nfiles closest to an allowance: the smallest margin of each measure")
+    for m in measures:
+        closest = min(rows, key=lambda r: r.margin(m))
+        print(f"  {m:20} {closest.margin(m):8.1f}  {closest.key} {closest.size} B {closest.path}")
+    largest = {key: max(found, key=lambda r: r.size) for key, found in by_key.items()}
+    print("\nlargest file of each key: margin of live bytes")
+    print("  " + ", ".join(f"{key} {r.size} B {r.margin('live bytes'):.1f}" for key, r in largest.items()))
+
     print(f"\nsteps of work: highest steps/B over files of {MIN_RATE_BYTES} B or more, and the smallest margin"
           f" (allowance / steps)")
     print(f"{'key':11} " + " | ".join(f"{name:>29}" for name in ANALYSES))
     for key in corpus.KEYS:
-        found = [r for r in by_key.get(key, []) if r[5] == "ok"]
+        found = [r for r in by_key.get(key, []) if r.outcome == "ok"]
         if not found:
             continue
-        sized = [r for r in found if r[2] >= MIN_RATE_BYTES] or found
         cells = []
         for a in range(len(ANALYSES)):
-            rate = max(r[7][a] / max(r[2], 1) for r in sized)
-            margin = min(r[6] / r[7][a] for r in found if r[7][a]) if any(r[7][a] for r in found) else None
-            cells.append(f"{rate:8.3f}/B  margin {'-' if margin is None else f'{margin:.0f}':>10}")
+            rate = max(r.steps[a] / max(r.size, 1) for r in sized(found))
+            used = [r for r in found if r.steps[a]]
+            margin = f"{min(r.work_limit / r.steps[a] for r in used):.0f}" if used else "-"
+            cells.append(f"{rate:8.3f}/B  margin {margin:>10}")
         print(f"{key:11} " + " | ".join(cells))
-    return refused
+    return len(refused) + len(slow)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--corpus", action="append", required=True, metavar="DIR",
                     help="a folder of DIR/KEY/ files, as get_corpus.sh lays them out; may be repeated")
+    ap.add_argument("--hostile", action="append", default=[], metavar="DIR",
+                    help="a folder of DIR/KEY/ files that may be refused, such as tests/fuzz/regressions, "
+                         "checked against the CPU-time backstop only; may be repeated")
     ap.add_argument("--build", default=str(ROOT / "build" / "parse-cost"), help="build folder of the probe")
     args = ap.parse_args()
     probe = build_probe(args.build)
-    files = list(corpus.corpus_files(args.corpus))
-    refused = report(list(measure(probe, files)))
-    if refused:
-        print(f"{refused} real files refused")
-    return 1 if refused else 0
+    failed = report(*measure(probe, list(corpus.corpus_files(args.corpus))))
+    if args.hostile:
+        print()
+        failed += report_hostile(measure(probe, list(corpus.corpus_files(args.hostile)))[1])
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -13,10 +13,8 @@ were collected in different places, but both must hold the same files.
 function_cfg is called for every distinct function name of every C, C++ and
 Rust file. benchmarks/dumps/ is ignored by git.
 
-A parse is refused once its CPU time reaches an allowance, so whether a costly
-source is answered depends on the machine's speed: a dump names the results of
-each file that a refusal at that allowance decided, and compare reports a
-result that differs because of one apart, without failing.
+A refusal is a result like any other: its digest covers the error's text and,
+for a parse refused past its allowance, the allowance it went past.
 
 --sources FILE adds the (key, text) pairs of the module-level SOURCES list of a
 Python file, such as a test module's table of cases; .ci/run dumps the fuzz
@@ -30,7 +28,6 @@ import json
 import os
 import runpy
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
@@ -55,50 +52,32 @@ def outcome(thunk):
     except (KeyboardInterrupt, SystemExit):
         raise
     except BaseException as e:
-        return f"raised {type(e).__name__}: {e}"
+        allowance = getattr(e, "allowance", None)
+        return f"raised {type(e).__name__}: {e}" + (f" (past its allowance of {allowance})" if allowance else "")
 
 
 def digest(value):
     return hashlib.sha256(json.dumps(value, sort_keys=True).encode()).hexdigest()[:24]
 
 
-REFUSED = "raised ValueError: tree-sitter failed to parse source"
-
-
-def cpu_allowance(size):
-    """The CPU seconds a parse of a source of size bytes may take
-    (CPU_NS_PER_PARSE and CPU_NS_PER_BYTE in src/parse.cpp)."""
-    return 0.25 + 23e-6 * size
-
-
 def file_results(vb, key, data, text):
-    """({function: digest of its results}, [the functions whose results a
-    refusal at the parse's CPU-time allowance decided])."""
+    """{function: digest of its results}."""
     ck = corpus.comment_key(key)
-    timed_out = set()
-
-    def run(name, thunk):
-        start = time.thread_time()
-        value = outcome(thunk)
-        if value == REFUSED and time.thread_time() - start >= cpu_allowance(len(data)):
-            timed_out.add(name)
-        return value
 
     def cfgs():
         # A source whose parse is refused has no names to ask for.
-        return {n: run("function_cfg", lambda: vb.function_cfg(key, text, n))
-                for n in corpus.function_names(vb, key, text)}
+        return {n: outcome(lambda: vb.function_cfg(key, text, n)) for n in corpus.function_names(vb, key, text)}
 
     out = {
-        "call_edges": run("call_edges", lambda: vb.call_edges(key, text)),
-        "function_fingerprints": run("function_fingerprints", lambda: vb.function_fingerprints(key, text, 0)),
-        "import_sources": run("import_sources", lambda: vb.import_sources(key, data)),
+        "call_edges": outcome(lambda: vb.call_edges(key, text)),
+        "function_fingerprints": outcome(lambda: vb.function_fingerprints(key, text, 0)),
+        "import_sources": outcome(lambda: vb.import_sources(key, data)),
         "suppressions": outcome(lambda: vb.suppressions(ck, text)),
         "ignored_regions": outcome(lambda: vb.ignored_regions(ck, text)),
     }
     if key in corpus.CFG_KEYS:
-        out["function_cfg"] = run("function_cfg", cfgs)
-    return {name: digest(value) for name, value in out.items()}, sorted(timed_out)
+        out["function_cfg"] = outcome(cfgs)
+    return {name: digest(value) for name, value in out.items()}
 
 
 def table_sources(path):
@@ -125,9 +104,8 @@ def dump(args):
     entries = {}
     for key, found in files.items():
         for path, data, text in found:
-            results, timed_out = file_results(vb, key, data, text)
             entries[f"{key}:{hashlib.sha1(data).hexdigest()}"] = {
-                "path": path, "results": results, "timed_out": timed_out}
+                "path": path, "results": file_results(vb, key, data, text)}
         print(f"{key}: {len(found)} files", flush=True)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as f:
@@ -145,25 +123,18 @@ def compare(args):
             for entry in sorted(set(dump) - set(other))]
     for side, entry, path in only:
         print(f"ONLY {side.upper()} {entry.split(':')[0]} {path}")
-    differ = compared = changes = timed_out = 0
+    differ = compared = changes = 0
     for entry in shared:
         a, b = before[entry]["results"], after[entry]["results"]
-        timed = set(before[entry].get("timed_out", ())) | set(after[entry].get("timed_out", ()))
         names = sorted(set(a) | set(b))
-        slow = [n for n in names if a.get(n) != b.get(n) and n in timed]
-        changed = [n for n in names if a.get(n) != b.get(n) and n not in timed]
-        compared += len(names) - len(slow)
+        changed = [n for n in names if a.get(n) != b.get(n)]
+        compared += len(names)
         changes += len(changed)
-        timed_out += len(slow)
-        where = f"{entry.split(':')[0]} {after[entry]['path']}"
-        if slow:
-            print(f"CPU TIME {where}: {', '.join(slow)}")
         if changed:
             differ += 1
-            print(f"DIFFERS {where}: {', '.join(changed)}")
+            print(f"DIFFERS {entry.split(':')[0]} {after[entry]['path']}: {', '.join(changed)}")
     print(f"{len(shared)} files in both dumps ({len(before)} before, {len(after)} after), "
           f"{compared} results compared, {changes} different in {differ} files, "
-          f"{timed_out} decided by the CPU-time allowance in one dump (not compared), "
           f"{len(only)} files in one dump only")
     return 1 if differ or only or not shared else 0
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 #include "registry.h"
 
@@ -25,32 +26,49 @@ namespace {
 #endif
 #endif
 
-// A parse may use this much per source byte plus a fixed allowance, in
-// progress calls, in bytes the runtime allocates, in bytes it holds at once
-// and in CPU time, and is abandoned past any of them. During error recovery
-// the work of one step grows with the input, and some single steps allocate
-// without bound, so steps alone bound neither time nor memory. The slowest
-// and largest real sources stay far below each (benchmarks/parse_cost.py).
-constexpr std::uint64_t PROGRESS_CALLS_PER_BYTE = 8;
+// A parse may use this much per source byte plus a fixed allowance of each
+// measure it counts, and is abandoned past any of them, so that whether a
+// source is answered depends on the source alone. Each bounds a kind of work
+// that the others leave open: a progress call stands for a hundred parse
+// operations, but during error recovery the work of one operation grows with
+// the input, in the runtime's loops that it counts itself, and some single
+// operations allocate without bound. The real sources of every key stay at
+// least six times below each allowance (benchmarks/parse_cost.py); hostile
+// sources of 64 KiB that lex, compare, recover or allocate far more than any
+// real one stop within about a second of CPU time.
+constexpr std::uint64_t PROGRESS_CALLS_PER_BYTE = 1;
 constexpr std::uint64_t PROGRESS_CALLS_PER_PARSE = 2000;
 constexpr std::uint64_t ALLOCATED_BYTES_PER_BYTE = 6 * 1024;
 constexpr std::uint64_t ALLOCATED_BYTES_PER_PARSE = 16u << 20;
 // The bytes held at once are what bounds a parse's memory: a source of up to
 // LARGE_SOURCE_BYTES may hold 512 bytes a byte, so that one of 1 MiB holds at
-// most 768 MiB. The trees of real sources take up to about 150 bytes a byte,
+// most 768 MiB. The trees of real sources take up to about 230 bytes a byte,
 // so each byte beyond that size may hold more, and the largest real sources
 // keep ten times what they need.
 constexpr std::uint64_t LIVE_BYTES_PER_PARSE = 256u << 20;
 constexpr std::uint64_t LIVE_BYTES_PER_BYTE = 512;
 constexpr std::uint64_t LARGE_SOURCE_BYTES = 1u << 20;
 constexpr std::uint64_t LIVE_BYTES_PER_LARGE_BYTE = 4096;
+// The runtime's counts, in the order of TSWorkKind: characters lexed (real
+// sources lex each byte up to 250 times, where scanners look far ahead),
+// subtrees compared (up to 72 a byte), children summarized, stack steps and
+// table lookups (up to 7, 7 and 27 a byte).
+constexpr std::size_t WORK_KINDS = TSWorkKindCount;
+using WorkCounts = std::array<std::uint64_t, WORK_KINDS>;
+constexpr WorkCounts WORK_PER_BYTE = {1536, 512, 64, 64, 256};
+constexpr WorkCounts WORK_PER_PARSE = {4u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20};
+static_assert(static_cast<std::size_t>(Measure::LexedCharacters) + WORK_KINDS ==
+              static_cast<std::size_t>(Measure::CpuTime));
+// The thread's CPU time is a backstop against work the counts leave out:
+// twenty times what each parse once had, which the counted allowances stop
+// every source tried well within.
 #ifdef VELBROOK_ASAN
 constexpr std::uint64_t CPU_SCALE = 5;  // the sanitizers' slowdown
 #else
 constexpr std::uint64_t CPU_SCALE = 1;
 #endif
-constexpr std::uint64_t CPU_NS_PER_BYTE = 23'000 * CPU_SCALE;
-constexpr std::uint64_t CPU_NS_PER_PARSE = 250'000'000 * CPU_SCALE;
+constexpr std::uint64_t CPU_NS_PER_BYTE = 20 * 23'000 * CPU_SCALE;
+constexpr std::uint64_t CPU_NS_PER_PARSE = 20 * 250'000'000ull * CPU_SCALE;
 
 // The analyses after a parse may take so many steps per source byte plus a
 // fixed allowance (see Work in parse.h). Real sources need at most about 4
@@ -138,6 +156,19 @@ class BlockList {
 
 enum class Outcome { Parsing, Refused, Interrupted };
 
+
+// The runtime's counts of work; parses take differences of them.
+WorkCounts work_counts() {
+  WorkCounts counts;
+  std::copy(std::begin(ts_work_counts), std::end(ts_work_counts), counts.begin());
+  return counts;
+}
+
+// The measure of the runtime's count of that kind.
+constexpr Measure work_measure(std::size_t kind) {
+  return static_cast<Measure>(static_cast<std::size_t>(Measure::LexedCharacters) + kind);
+}
+
 // Read state and cost account of one parse; it lives on the stack of parse().
 struct ParseState {
   std::string_view source;
@@ -148,9 +179,11 @@ struct ParseState {
   std::uint64_t allocated_at_start;
   std::uint64_t live_at_start;
   std::uint64_t live_peak;  // above live_at_start
+  WorkCounts work_at_start;
   std::uint64_t cpu_at_start;
   std::uint64_t tick_at_last_check;
   Outcome outcome;
+  const char* refused_by;  // the allowance a refused parse went past
   bool armed;  // inside run_parse, where a checkpoint may jump back
   BlockList blocks;
   std::jmp_buf abandon_point;
@@ -163,9 +196,14 @@ std::uint64_t runtime_live = 0;       // bytes of its blocks alive now, headers 
 BlockList blocks_outside_parses;
 ParseState* current_parse = nullptr;  // the parse whose list new blocks join
 
-[[noreturn]] void abandon(ParseState& state, Outcome outcome) {
+[[noreturn]] void abandon(ParseState& state, Outcome outcome, const char* refused_by = nullptr) {
   state.outcome = outcome;
+  state.refused_by = refused_by;
   std::longjmp(state.abandon_point, 1);
+}
+
+[[noreturn]] void refuse(ParseState& state, Measure measure) {
+  abandon(state, Outcome::Refused, measure_name(measure));
 }
 
 ParseState* armed_parse() { return current_parse && current_parse->armed ? current_parse : nullptr; }
@@ -173,7 +211,7 @@ ParseState* armed_parse() { return current_parse && current_parse->armed ? curre
 // A parse that memory runs out on is refused; anywhere else, as with the
 // runtime's own allocator, running out of memory ends the process.
 [[noreturn]] void out_of_memory(std::size_t size) {
-  if (ParseState* state = armed_parse()) abandon(*state, Outcome::Refused);
+  if (ParseState* state = armed_parse()) abandon(*state, Outcome::Refused, "memory");
   std::fprintf(stderr, "velbrook: failed to allocate %zu bytes\n", size);
   std::abort();
 }
@@ -206,10 +244,10 @@ std::size_t charge(std::size_t size, std::size_t old_footprint) {
   if (ParseState* state = armed_parse()) {
     // Signed: a signal handler may have freed blocks older than the parse.
     auto grown = static_cast<std::int64_t>(runtime_live + bytes - old_footprint - state->live_at_start);
-    if (runtime_allocated - state->allocated_at_start > state->limits.allocated_bytes ||
-        grown > static_cast<std::int64_t>(state->limits.live_bytes)) {
-      abandon(*state, Outcome::Refused);
+    if (runtime_allocated - state->allocated_at_start > state->limits[Measure::AllocatedBytes]) {
+      refuse(*state, Measure::AllocatedBytes);
     }
+    if (grown > static_cast<std::int64_t>(state->limits[Measure::LiveBytes])) refuse(*state, Measure::LiveBytes);
   }
   return bytes;
 }
@@ -280,6 +318,28 @@ std::uint64_t tick() {
 #endif
 }
 
+// Runs the interpreter's signal handlers. They run Python code, which may
+// parse too: what they allocate and the work they count are not this parse's.
+int run_signal_handlers(ParseState& state) {
+  current_parse = nullptr;
+  std::uint64_t allocated = runtime_allocated;
+  WorkCounts work = work_counts();
+  int status = PyErr_CheckSignals();
+  state.allocated_at_start += runtime_allocated - allocated;
+  WorkCounts after = work_counts();
+  for (std::size_t kind = 0; kind < WORK_KINDS; kind++) state.work_at_start[kind] += after[kind] - work[kind];
+  current_parse = &state;
+  return status;
+}
+
+// The counts of the runtime's work, against their allowances.
+void check_work(ParseState& state) {
+  WorkCounts now = work_counts();
+  for (std::size_t kind = 0; kind < WORK_KINDS; kind++) {
+    if (now[kind] - state.work_at_start[kind] > state.limits[work_measure(kind)]) refuse(state, work_measure(kind));
+  }
+}
+
 // The thread's CPU clock costs a system call; wall time never runs slower
 // than the thread's CPU time, so the CPU clock and the signal handlers wait
 // for the next tick.
@@ -287,19 +347,13 @@ void check_time(ParseState& state) {
   std::uint64_t now = tick();
   if (now == state.tick_at_last_check) return;
   state.tick_at_last_check = now;
-  if (cpu_ns() - state.cpu_at_start > state.limits.cpu_ns) abandon(state, Outcome::Refused);
-  if (state.signals == Signals::Checked) {
-    // Handlers run Python code, which may parse too: what they allocate is not
-    // this parse's.
-    current_parse = nullptr;
-    int status = PyErr_CheckSignals();
-    current_parse = &state;
-    if (status < 0) abandon(state, Outcome::Interrupted);
-  }
+  if (cpu_ns() - state.cpu_at_start > state.limits[Measure::CpuTime]) refuse(state, Measure::CpuTime);
+  if (state.signals == Signals::Checked && run_signal_handlers(state) < 0) abandon(state, Outcome::Interrupted);
 }
 
 const char* read_source(void* payload, uint32_t offset, TSPoint, uint32_t* bytes_read) {
   auto* state = static_cast<ParseState*>(payload);
+  check_work(*state);
   check_time(*state);
   if (offset < state->source.size()) {
     state->last_piece = state->source.data() + offset;
@@ -314,7 +368,8 @@ const char* read_source(void* payload, uint32_t offset, TSPoint, uint32_t* bytes
 // The runtime calls it once per hundred parse operations.
 bool on_progress(TSParseState* parse_state) {
   auto* state = static_cast<ParseState*>(parse_state->payload);
-  if (++state->progress_calls > state->limits.progress_calls) abandon(*state, Outcome::Refused);
+  if (++state->progress_calls > state->limits[Measure::ProgressCalls]) refuse(*state, Measure::ProgressCalls);
+  check_work(*state);
   check_time(*state);
   return false;
 }
@@ -387,12 +442,33 @@ class Language {
 
 std::uint64_t cpu_ns() { return nanoseconds(CLOCK_THREAD_CPUTIME_ID); }
 
+const char* measure_name(Measure measure) {
+  switch (measure) {
+    case Measure::ProgressCalls: return "progress calls";
+    case Measure::AllocatedBytes: return "allocated bytes";
+    case Measure::LiveBytes: return "live bytes";
+    case Measure::LexedCharacters: return "lexed characters";
+    case Measure::ComparedSubtrees: return "compared subtrees";
+    case Measure::SummarizedChildren: return "summarized children";
+    case Measure::StackSteps: return "stack steps";
+    case Measure::TableLookups: return "table lookups";
+    case Measure::CpuTime: return "CPU time";
+  }
+  return "?";
+}
+
 Cost limits(std::uint64_t source_bytes) {
-  return {PROGRESS_CALLS_PER_BYTE * source_bytes + PROGRESS_CALLS_PER_PARSE,
-          ALLOCATED_BYTES_PER_BYTE * source_bytes + ALLOCATED_BYTES_PER_PARSE,
-          LIVE_BYTES_PER_PARSE + LIVE_BYTES_PER_BYTE * std::min(source_bytes, LARGE_SOURCE_BYTES) +
-              LIVE_BYTES_PER_LARGE_BYTE * (std::max(source_bytes, LARGE_SOURCE_BYTES) - LARGE_SOURCE_BYTES),
-          CPU_NS_PER_BYTE * source_bytes + CPU_NS_PER_PARSE};
+  Cost cost;
+  cost[Measure::ProgressCalls] = PROGRESS_CALLS_PER_BYTE * source_bytes + PROGRESS_CALLS_PER_PARSE;
+  cost[Measure::AllocatedBytes] = ALLOCATED_BYTES_PER_BYTE * source_bytes + ALLOCATED_BYTES_PER_PARSE;
+  cost[Measure::LiveBytes] =
+      LIVE_BYTES_PER_PARSE + LIVE_BYTES_PER_BYTE * std::min(source_bytes, LARGE_SOURCE_BYTES) +
+      LIVE_BYTES_PER_LARGE_BYTE * (std::max(source_bytes, LARGE_SOURCE_BYTES) - LARGE_SOURCE_BYTES);
+  for (std::size_t kind = 0; kind < WORK_KINDS; kind++) {
+    cost[work_measure(kind)] = WORK_PER_BYTE[kind] * source_bytes + WORK_PER_PARSE[kind];
+  }
+  cost[Measure::CpuTime] = CPU_NS_PER_BYTE * source_bytes + CPU_NS_PER_PARSE;
+  return cost;
 }
 
 std::uint64_t work_limit(std::uint64_t source_bytes) {
@@ -429,8 +505,8 @@ query::Tree parse(std::string_view language_key, std::string_view source, Signal
                      " bytes; the limit is " + std::to_string(MAX_SOURCE_BYTES) + " bytes");
   }
   install_runtime_allocator();
-  ParseState state{source,   nullptr, limits(source.size()), signals, 0, runtime_allocated, runtime_live, 0,
-                   cpu_ns(), tick(),  Outcome::Parsing,      false,   {}, {}};
+  ParseState state{source,   nullptr,          limits(source.size()), signals, 0, runtime_allocated, runtime_live, 0,
+                   work_counts(), cpu_ns(), tick(), Outcome::Parsing, nullptr, false, {}, {}};
   BlockScope scope(state);
   // Declared after the grammar so that it is released first.
   Parser parser;
@@ -443,8 +519,14 @@ query::Tree parse(std::string_view language_key, std::string_view source, Signal
   ts_parser_set_language(parser.get(), language.get());
   query::Tree tree(run_parse(parser.get(), state));
   if (used) {
-    *used = {state.progress_calls, runtime_allocated - state.allocated_at_start, state.live_peak,
-             cpu_ns() - state.cpu_at_start};
+    (*used)[Measure::ProgressCalls] = state.progress_calls;
+    (*used)[Measure::AllocatedBytes] = runtime_allocated - state.allocated_at_start;
+    (*used)[Measure::LiveBytes] = state.live_peak;
+    WorkCounts work = work_counts();
+    for (std::size_t kind = 0; kind < WORK_KINDS; kind++) {
+      (*used)[work_measure(kind)] = work[kind] - state.work_at_start[kind];
+    }
+    (*used)[Measure::CpuTime] = cpu_ns() - state.cpu_at_start;
   }
   if (state.outcome != Outcome::Parsing) {
     parser.forget();
@@ -452,7 +534,7 @@ query::Tree parse(std::string_view language_key, std::string_view source, Signal
     // An interrupting handler's exception is pending.
     if (state.outcome == Outcome::Interrupted) throw PythonError{};
   }
-  if (!tree) throw ValueError("tree-sitter failed to parse source");
+  if (!tree) throw ValueError("tree-sitter failed to parse source", state.refused_by);
   return tree;
 }
 

@@ -2,6 +2,8 @@
 // bounds the cost of each parse.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -14,24 +16,47 @@ namespace parse {
 
 // The module's own ValueError, raised to Python with its whole message: the
 // message may quote the caller's text, NULs included, which what() cuts off.
+// A parse refused past its allowance names the measure it went past.
 struct ValueError : std::exception {
-  explicit ValueError(std::string text) : message(std::move(text)) {}
+  explicit ValueError(std::string text, const char* allowance = nullptr)
+      : message(std::move(text)), allowance(allowance) {}
   const char* what() const noexcept override { return message.c_str(); }
   std::string message;
+  const char* allowance;
 };
 
 // Thrown when an interpreter call failed and left its exception pending.
 struct PythonError {};
 
-// What a parse may use, or did use: calls of the runtime's progress callback
-// (one per hundred parse operations), bytes the runtime allocated, the most
-// bytes of runtime blocks (headers included) alive at once, and the calling
-// thread's CPU time.
+// What a parse uses: calls of the runtime's progress callback (one per
+// hundred parse operations), bytes the runtime allocated, the most bytes of
+// runtime blocks (headers included) alive at once, the work of the runtime's
+// loops that one parse operation does not bound (characters lexed, subtrees
+// compared, children summarized, steps over the parse stack, parse table
+// entries looked up), and the calling thread's CPU time.
+enum class Measure {
+  ProgressCalls,
+  AllocatedBytes,
+  LiveBytes,
+  LexedCharacters,
+  ComparedSubtrees,
+  SummarizedChildren,
+  StackSteps,
+  TableLookups,
+  CpuTime,
+};
+constexpr std::size_t MEASURES = 9;
+static_assert(static_cast<std::size_t>(Measure::CpuTime) + 1 == MEASURES, "the CPU time comes last");
+
+// The measure's name, as the benchmarks and a refusal give it.
+const char* measure_name(Measure measure);
+
+// What a parse may use, or did use, of each measure.
 struct Cost {
-  std::uint64_t progress_calls;
-  std::uint64_t allocated_bytes;
-  std::uint64_t live_bytes;
-  std::uint64_t cpu_ns;
+  std::array<std::uint64_t, MEASURES> amounts{};
+
+  std::uint64_t& operator[](Measure measure) { return amounts[static_cast<std::size_t>(measure)]; }
+  std::uint64_t operator[](Measure measure) const { return amounts[static_cast<std::size_t>(measure)]; }
 };
 
 // The calling thread's CPU time, in nanoseconds.

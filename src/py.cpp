@@ -105,6 +105,22 @@ void raise_panic(const char* where, const char* message) {
   PyErr_SetObject(type, text.get());
 }
 
+// Raises the module's ValueError. A parse refused past its allowance also
+// names that allowance in the exception's `allowance` attribute, which its
+// text leaves out.
+void raise_value_error(const char* where, const ValueError& e) {
+  // The message was built from UTF-8 text only (keys come from str).
+  Ref text(PyUnicode_DecodeUTF8(e.message.data(), static_cast<Py_ssize_t>(e.message.size()), nullptr));
+  if (!text) return raise_panic(where, "could not create str");
+  if (!e.allowance) return PyErr_SetObject(PyExc_ValueError, text.get());
+  Ref error(PyObject_CallFunctionObjArgs(PyExc_ValueError, text.get(), nullptr));
+  Ref allowance(PyUnicode_FromString(e.allowance));
+  if (!error || !allowance || PyObject_SetAttrString(error.get(), "allowance", allowance.get()) < 0) {
+    return raise_panic(where, "could not create ValueError");
+  }
+  PyErr_SetObject(PyExc_ValueError, error.get());
+}
+
 // The one place where C++ failures become Python exceptions. Every module
 // function, getter, constructor slot and the init run through it.
 template <class F>
@@ -117,13 +133,7 @@ PyObject* guarded(const char* where, F&& body) noexcept {
         PyErr_SetString(PyExc_SystemError, "attempted to fetch exception but none was set");
       }
     } catch (const ValueError& e) {
-      // The message was built from UTF-8 text only (keys come from str).
-      Ref text(PyUnicode_DecodeUTF8(e.message.data(), static_cast<Py_ssize_t>(e.message.size()), nullptr));
-      if (text) {
-        PyErr_SetObject(PyExc_ValueError, text.get());
-      } else {
-        raise_panic(where, "could not create str");
-      }
+      raise_value_error(where, e);
     } catch (const std::exception& e) {
       raise_panic(where, e.what());
     } catch (...) {

@@ -130,7 +130,7 @@ for _ in range(int(sys.argv[2])):
     try:
         outcomes.append(repr(%s))
     except ValueError as e:
-        outcomes.append("ValueError: " + str(e))
+        outcomes.append("ValueError: " + str(e) + (" [" + e.allowance + "]" if hasattr(e, "allowance") else ""))
     peaks.append(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss // 1024)
 print(json.dumps({"outcomes": outcomes, "peak_mb": peaks}))
 """
@@ -150,9 +150,19 @@ def usage(pid):
     return cpu, pages * os.sysconf("SC_PAGE_SIZE") >> 20
 
 
+# Set by .ci/run where it runs the suite for another CPU under qemu's user-mode
+# emulation, which slows some code many times more than other code.
+EMULATED = bool(os.environ.get("VELBROOK_EMULATED"))
+# How many times slower than here a call may run there.
+SLOWDOWN = 12 if EMULATED else 1
+
+
 def run_bounded(call, path, repeat, tmp_path, cpu_seconds=60, max_mb=1024):
     """Runs the call `repeat` times in a fresh interpreter; fails, rather than
-    waits, once the child runs out of CPU time or of resident memory."""
+    waits, once the child runs out of CPU time (so many seconds here) or of
+    resident memory. A refusal past the parse's allowance is reported with
+    the allowance in brackets."""
+    cpu_seconds *= SLOWDOWN
     env = child_env()
     out, err = tmp_path / "out", tmp_path / "err"
     with open(out, "w") as stdout, open(err, "w") as stderr:
@@ -186,12 +196,12 @@ def run_bounded(call, path, repeat, tmp_path, cpu_seconds=60, max_mb=1024):
 )
 def test_exponential_error_recovery_is_cut_off(call, tmp_path):
     report = run_bounded(call, EXPONENTIAL_RECOVERY, 1, tmp_path)
-    assert report["outcomes"] == ["ValueError: tree-sitter failed to parse source"]
+    assert report["outcomes"] == ["ValueError: tree-sitter failed to parse source [table lookups]"]
 
 
 def test_cut_off_parse_releases_its_memory(tmp_path):
     report = run_bounded("velbrook.import_sources('kotlin', data)", EXPONENTIAL_RECOVERY, 3, tmp_path)
-    assert report["outcomes"] == ["ValueError: tree-sitter failed to parse source"] * 3
+    assert report["outcomes"] == ["ValueError: tree-sitter failed to parse source [table lookups]"] * 3
     # The second call may still grow the peak while freed memory is held back
     # (AddressSanitizer's quarantine); a leak grows it on every call.
     first, second, third = report["peak_mb"]
@@ -203,44 +213,47 @@ def repeated(unit, size):
 
 
 # Inputs whose parse cost grew with the square of their length or faster,
-# with what one import_sources call cost before its cost was bounded.
+# with what one import_sources call cost before its cost was bounded, and the
+# allowance that refuses them.
 HOSTILE = [
     # error recovery: 8.5 kB, 133 s and 1.45 GB
-    ("kotlin", EXPONENTIAL_RECOVERY.read_bytes() * 16),
+    ("kotlin", EXPONENTIAL_RECOVERY.read_bytes() * 16, "lexed characters"),
     # every step dearer than the last: 16 kB, 51 s
-    ("swift", repeated(b")}]>", 16384)),
+    ("swift", repeated(b")}]>", 16384), "summarized children"),
     # 64 kB, 38 s
-    ("lua", repeated(b"[", 65536)),
+    ("lua", repeated(b"[", 65536), "lexed characters"),
     # 64 kB, 19 s
-    ("scala", repeated(b"({[<", 65536)),
+    ("scala", repeated(b"({[<", 65536), "lexed characters"),
     # an unterminated comment re-lexed to the end from every start: 64 kB, over 20 s
-    ("c", repeated(b"/*(", 65536)),
+    ("c", repeated(b"/*(", 65536), "lexed characters"),
     # one step at the end of input copies every path of the parse stack:
     # 32 kB, 3.2 GB
-    ("java", repeated(b"a<", 32768)),
+    ("java", repeated(b"a<", 32768), "allocated bytes"),
 ]
 
 
-@pytest.mark.parametrize("key, source", HOSTILE, ids=[key for key, _ in HOSTILE])
-def test_hostile_input_is_refused_within_bounds(key, source, tmp_path):
+@pytest.mark.parametrize("key, source, allowance", HOSTILE, ids=[key for key, _, _ in HOSTILE])
+def test_hostile_input_is_refused_within_bounds(key, source, allowance, tmp_path):
     path = tmp_path / "source"
     path.write_bytes(source)
     report = run_bounded(f"velbrook.import_sources({key!r}, data)", path, 1, tmp_path, cpu_seconds=15)
-    assert report["outcomes"] == ["ValueError: tree-sitter failed to parse source"]
+    assert report["outcomes"] == [f"ValueError: tree-sitter failed to parse source [{allowance}]"]
 
 
 def test_refused_parse_releases_what_it_allocated():
-    # Refused from the allocator deep in one step, from the allocator, from the
-    # read callback in the middle of a scan. The runtime allocates through the
+    # Refused from the allocator deep in one step, and from the checkpoints in
+    # the middle of the lexer's scans. The runtime allocates through the
     # interpreter's allocator, which tracemalloc traces (a sanitizer build uses
     # the C library's, which it does not).
-    refused = [("java", repeated(b"a<", 8192)), ("lua", repeated(b"[", 8192)), ("scala", repeated(b"`", 32768))]
+    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "lexed characters"),
+               ("scala", repeated(b"`", 32768), "lexed characters")]
     tracemalloc.start()
     try:
         before = tracemalloc.get_traced_memory()[0]
-        for key, source in refused:
-            with pytest.raises(ValueError, match="^tree-sitter failed to parse source$"):
+        for key, source, allowance in refused:
+            with pytest.raises(ValueError, match="^tree-sitter failed to parse source$") as info:
                 velbrook.import_sources(key, source)
+            assert info.value.allowance == allowance
         after = tracemalloc.get_traced_memory()[0]
     finally:
         tracemalloc.stop()
@@ -277,11 +290,6 @@ class Interrupted(Exception):
 
 def raise_interrupted(signum, frame):
     raise Interrupted(signum)
-
-
-# Set by .ci/run where it runs the suite for another CPU under qemu's user-mode
-# emulation, which slows some code many times more than other code.
-EMULATED = bool(os.environ.get("VELBROOK_EMULATED"))
 
 
 def timed(call):

@@ -51,6 +51,41 @@ constexpr std::uint64_t ANALYSIS_NS_PER_PARSE_NS = 10;
 constexpr std::uint64_t ANALYSIS_NS_PER_STEP = 500;
 constexpr std::uint64_t ANALYSIS_NS_FIXED = 10'000'000;
 
+// What a parse may cost in CPU time: a fixed time (which covers the first
+// parse of a grammar, whose tables are paged in), and a multiple of what its
+// source bytes and its counts account for. One that takes longer runs a loop
+// of the runtime that the counts leave out, which the parse's allowance would
+// not bound. The weights are nanoseconds of work in this build, in the order
+// of parse::Measure (the CPU time left out): the first 32 kB of real files,
+// 100 of each key, stay ten times below (VELBROOK_FUZZ_COSTS=1 prints each
+// parse's cost), sources that lex, compare or recover from errors as much as
+// their allowance lets them, about three times below.
+constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 30, 100, 50, 100, 100};
+constexpr double PARSE_NS_PER_BYTE = 10;
+constexpr double PARSE_NS_FIXED = 200'000'000;
+constexpr double PARSE_SLACK = 16;
+
+// Stops on a parse that costs more than its counts account for.
+void check_parse(std::string_view key, std::string_view source, const parse::Cost& cost) {
+  double counted = PARSE_NS_PER_BYTE * static_cast<double>(source.size());
+  for (std::size_t m = 0; m + 1 < parse::MEASURES; m++) {
+    counted += PARSE_NS_PER_UNIT[m] * static_cast<double>(cost.amounts[m]);
+  }
+  auto ns = static_cast<double>(cost[parse::Measure::CpuTime]);
+  if (std::getenv("VELBROOK_FUZZ_COSTS")) {
+    std::fprintf(stderr, "parse\t%.*s\t%zu", static_cast<int>(key.size()), key.data(), source.size());
+    for (std::uint64_t amount : cost.amounts) std::fprintf(stderr, "\t%llu", static_cast<unsigned long long>(amount));
+    std::fprintf(stderr, "\n");
+  }
+  if (ns > PARSE_NS_FIXED + PARSE_SLACK * counted) {
+    std::fprintf(stderr,
+                 "fuzz target: the parse took %.1f ms of CPU for %zu bytes, more than %g times the %.1f ms that its"
+                 " counts account for: a loop of the runtime goes uncounted\n",
+                 ns / 1e6, source.size(), PARSE_SLACK, counted / 1e6);
+    std::abort();
+  }
+}
+
 // Runs one analysis with the work allowance of a module function (a refusal
 // is an answer like any other), and stops on one that costs more than its
 // parse and its steps account for.
@@ -110,14 +145,16 @@ void fuzz_one(std::string_view input) {
   try {
     tree = parse::parse(key, source, parse::Signals::Ignored, &parse_cost);  // no interpreter here
   } catch (const parse::ValueError&) {
-    return;  // an unknown key or a parse cut off at its allowance
+    // an unknown key or a parse cut off at its allowance
   }
+  check_parse(key, source, parse_cost);
+  if (!tree) return;
   TSNode root = tree.root();
-  analyse("import_sources", source, parse_cost.cpu_ns, [&](parse::Work& work) {
+  analyse("import_sources", source, parse_cost[parse::Measure::CpuTime], [&](parse::Work& work) {
     std::vector<std::string> imports;
     imports::walk(root, source, key, imports, work);
   });
-  if (text) analyse_tree(root, source, key, parse_cost.cpu_ns);
+  if (text) analyse_tree(root, source, key, parse_cost[parse::Measure::CpuTime]);
 }
 
 void* run(void* input) {

@@ -1,0 +1,76 @@
+"""Whether a parse is answered depends on the source alone.
+
+A parse is refused past an allowance of work that the runtime counts as it
+goes (characters lexed, subtrees compared, children summarized, steps over the
+parse stack, table lookups), of progress calls and of memory, each so much per
+source byte plus a fixed amount. The refusal names the allowance in its
+`allowance` attribute. The thread's CPU time only backs these up, far out.
+"""
+
+import pytest
+
+import velbrook
+
+
+def repeated(unit, size):
+    return (unit * (size // len(unit) + 1))[:size]
+
+
+# (key, unit, size, the allowance that refuses the unit repeated to size bytes,
+# or None where it is answered).
+TABLE = [
+    # Once refused only when the parse's CPU time ran out: the lexer reads
+    # ahead to the end of the source from every position.
+    ("lua", "[", 16384, "lexed characters"),
+    ("scala", "`", 16384, "lexed characters"),
+    ("c", "/*(", 16384, "lexed characters"),
+    ("kotlin", "$", 32768, "lexed characters"),
+    ("swift", 'r#"', 32768, "lexed characters"),
+    # ambiguous generic arguments, told apart by comparing subtrees
+    ("csharp", "a is A<", 65536, "compared subtrees"),
+    # Once answered, after the given share of the CPU time: on a slower or
+    # busier machine, refused.
+    ("rust", '"', 65536, "table lookups"),  # 91%
+    ("scala", "val (", 65536, "lexed characters"),  # 87%
+    ("fortran", "/${", 65536, "table lookups"),  # 83%
+    ("lua", "class A{", 65536, "lexed characters"),  # 77%
+    ("cpp", "auto f()->", 65536, "summarized children"),  # 60%
+    ("java", "`${", 65536, "table lookups"),  # 44%
+    ("swift", "def f(", 65536, "stack steps"),  # 41%
+    # Answered, as before.
+    ("python", "${", 65536, None),
+    ("typescript", "def f(", 65536, None),
+    ("cpp", "a<b>(", 65536, None),
+]
+
+# The sources as (key, text) pairs, which benchmarks/results.py reads too.
+SOURCES = [(key, repeated(unit, size)) for key, unit, size, _ in TABLE]
+
+
+@pytest.mark.parametrize("key, text, allowance", [(key, text, row[3]) for (key, text), row in zip(SOURCES, TABLE)],
+                         ids=[f"{key}-{unit}-{size}" for key, unit, size, _ in TABLE])
+def test_outcome_of_a_costly_parse(key, text, allowance):
+    if allowance is None:
+        assert isinstance(velbrook.import_sources(key, text.encode()), list)
+        return
+    with pytest.raises(ValueError) as info:
+        velbrook.import_sources(key, text.encode())
+    assert info.value.args == ("tree-sitter failed to parse source",)
+    assert info.value.allowance == allowance
+
+
+def test_allowance_grows_with_the_source():
+    # Unterminated comments, each read to the end of the source: refused
+    # alone, answered after a long comment that makes room for them.
+    comments = repeated("/*(", 8192)
+    with pytest.raises(ValueError) as info:
+        velbrook.import_sources("c", comments.encode())
+    assert info.value.allowance == "lexed characters"
+    padded = "// " + "x" * 32768 + "\n" + comments
+    assert velbrook.import_sources("c", padded.encode()) == []
+
+
+def test_other_errors_name_no_allowance():
+    with pytest.raises(ValueError) as info:
+        velbrook.import_sources("cobol", b"")
+    assert not hasattr(info.value, "allowance")
