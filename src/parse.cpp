@@ -156,7 +156,6 @@ class BlockList {
 
 enum class Outcome { Parsing, Refused, Interrupted };
 
-
 // The runtime's counts of work; parses take differences of them.
 WorkCounts work_counts() {
   WorkCounts counts;
@@ -172,21 +171,21 @@ constexpr Measure work_measure(std::size_t kind) {
 // Read state and cost account of one parse; it lives on the stack of parse().
 struct ParseState {
   std::string_view source;
-  const char* last_piece;
+  const char* last_piece = nullptr;
   Cost limits;
   Signals signals;
-  std::uint64_t progress_calls;
+  std::uint64_t progress_calls = 0;
   std::uint64_t allocated_at_start;
   std::uint64_t live_at_start;
-  std::uint64_t live_peak;  // above live_at_start
+  std::uint64_t live_peak = 0;  // above live_at_start
   WorkCounts work_at_start;
   std::uint64_t cpu_at_start;
   std::uint64_t tick_at_last_check;
-  Outcome outcome;
-  const char* refused_by;  // the allowance a refused parse went past
-  bool armed;  // inside run_parse, where a checkpoint may jump back
-  BlockList blocks;
-  std::jmp_buf abandon_point;
+  Outcome outcome = Outcome::Parsing;
+  const char* refused_by = nullptr;  // the allowance a refused parse went past
+  bool armed = false;  // inside run_parse, where a checkpoint may jump back
+  BlockList blocks{};
+  std::jmp_buf abandon_point{};
 };
 
 // Every runtime call is made with the interpreter lock held (or, in the fuzz
@@ -505,8 +504,14 @@ query::Tree parse(std::string_view language_key, std::string_view source, Signal
                      " bytes; the limit is " + std::to_string(MAX_SOURCE_BYTES) + " bytes");
   }
   install_runtime_allocator();
-  ParseState state{source,   nullptr,          limits(source.size()), signals, 0, runtime_allocated, runtime_live, 0,
-                   work_counts(), cpu_ns(), tick(), Outcome::Parsing, nullptr, false, {}, {}};
+  ParseState state{.source = source,
+                   .limits = limits(source.size()),
+                   .signals = signals,
+                   .allocated_at_start = runtime_allocated,
+                   .live_at_start = runtime_live,
+                   .work_at_start = work_counts(),
+                   .cpu_at_start = cpu_ns(),
+                   .tick_at_last_check = tick()};
   BlockScope scope(state);
   // Declared after the grammar so that it is released first.
   Parser parser;

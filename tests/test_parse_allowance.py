@@ -7,6 +7,8 @@ source byte plus a fixed amount. The refusal names the allowance in its
 `allowance` attribute. The thread's CPU time only backs these up, far out.
 """
 
+import signal
+
 import pytest
 
 import velbrook
@@ -68,6 +70,31 @@ def test_allowance_grows_with_the_source():
     assert info.value.allowance == "lexed characters"
     padded = "// " + "x" * 32768 + "\n" + comments
     assert velbrook.import_sources("c", padded.encode()) == []
+
+
+def test_parse_in_a_signal_handler_counts_for_itself():
+    # A handler that runs during a parse and parses too: its work is its own,
+    # not that of the parse it stopped, which stays near its allowance of
+    # lexed characters (over four fifths) and goes on when it returns.
+    outer = ("// " + "x" * 32768 + "\n" + repeated("/*(", 8192)).encode()
+    inner = b"int x;\n" * (1 << 18)
+    during = []
+
+    def handler(signum, frame):
+        during.append(calling)
+        for _ in range(8):
+            assert velbrook.import_sources("c", inner) == []
+
+    old = signal.signal(signal.SIGALRM, handler)
+    try:
+        calling = True
+        signal.setitimer(signal.ITIMER_REAL, 0.01)
+        assert velbrook.import_sources("c", outer) == []
+        calling = False
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)
+    assert during == [True]
 
 
 def test_other_errors_name_no_allowance():
