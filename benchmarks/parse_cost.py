@@ -4,7 +4,7 @@
 A parse is abandoned (ValueError "tree-sitter failed to parse source") when it
 goes past its allowance of any measure it counts: progress calls, bytes the
 runtime allocates, bytes it holds at once, and the work of the runtime's own
-loops (characters lexed, subtrees compared, children summarized, stack steps,
+loops (bytes lexed, subtrees compared, children summarized, stack steps,
 table lookups), each so much per source byte plus a fixed amount; its CPU time
 backs them up, far out. The analyses that follow it are refused past their
 allowance of steps of work, also so much per byte plus a fixed amount. This
@@ -15,10 +15,11 @@ prints per language key the highest use of each measure per source byte (over
 files of 4 kB or more) and the smallest margin (allowance / use), the file
 closest to each allowance, then the same for the steps of each analysis. It
 fails when a file is refused, or when one takes a twentieth of the CPU-time
-backstop.
+backstop. Files of --hostile folders may be refused: it prints how their
+parses ended, and fails when one takes a twentieth of the backstop.
 
     python benchmarks/parse_cost.py --corpus ~/.cache/velbrook-corpus \\
-        --corpus ~/.cache/velbrook-corpus-large [--build build/parse-cost]
+        --corpus ~/.cache/velbrook-corpus-large [--hostile tests/fuzz/regressions] [--build build/parse-cost]
 
 It needs CMake 3.26 or newer and Ninja, on PATH or in this Python's
 environment (pip install cmake ninja).
@@ -69,7 +70,7 @@ CPU = "CPU time"
 CPU_MARGIN = 20
 # Short column heads of the measures the probe names.
 HEADS = {"progress calls": "calls", "allocated bytes": "alloc B", "live bytes": "live B",
-         "lexed characters": "lexed", "compared subtrees": "compared", "summarized children": "summarized",
+         "lexed bytes": "lexed", "compared subtrees": "compared", "summarized children": "summarized",
          "stack steps": "stack", "table lookups": "table", CPU: "CPU ns"}
 
 

@@ -49,7 +49,7 @@ constexpr std::uint64_t LIVE_BYTES_PER_PARSE = 256u << 20;
 constexpr std::uint64_t LIVE_BYTES_PER_BYTE = 512;
 constexpr std::uint64_t LARGE_SOURCE_BYTES = 1u << 20;
 constexpr std::uint64_t LIVE_BYTES_PER_LARGE_BYTE = 4096;
-// The runtime's counts, in the order of TSWorkKind: characters lexed (real
+// The runtime's counts, in the order of TSWorkKind: bytes lexed (real
 // sources lex each byte up to 250 times, where scanners look far ahead),
 // subtrees compared (up to 72 a byte), children summarized, stack steps and
 // table lookups (up to 7, 7 and 27 a byte).
@@ -57,7 +57,7 @@ constexpr std::size_t WORK_KINDS = TSWorkKindCount;
 using WorkCounts = std::array<std::uint64_t, WORK_KINDS>;
 constexpr WorkCounts WORK_PER_BYTE = {1536, 512, 64, 64, 256};
 constexpr WorkCounts WORK_PER_PARSE = {4u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20};
-static_assert(static_cast<std::size_t>(Measure::LexedCharacters) + WORK_KINDS ==
+static_assert(static_cast<std::size_t>(Measure::LexedBytes) + WORK_KINDS ==
               static_cast<std::size_t>(Measure::CpuTime));
 // The thread's CPU time is a backstop against work the counts leave out:
 // twenty times what each parse once had, which the counted allowances stop
@@ -165,7 +165,7 @@ WorkCounts work_counts() {
 
 // The measure of the runtime's count of that kind.
 constexpr Measure work_measure(std::size_t kind) {
-  return static_cast<Measure>(static_cast<std::size_t>(Measure::LexedCharacters) + kind);
+  return static_cast<Measure>(static_cast<std::size_t>(Measure::LexedBytes) + kind);
 }
 
 // Read state and cost account of one parse; it lives on the stack of parse().
@@ -446,7 +446,7 @@ const char* measure_name(Measure measure) {
     case Measure::ProgressCalls: return "progress calls";
     case Measure::AllocatedBytes: return "allocated bytes";
     case Measure::LiveBytes: return "live bytes";
-    case Measure::LexedCharacters: return "lexed characters";
+    case Measure::LexedBytes: return "lexed bytes";
     case Measure::ComparedSubtrees: return "compared subtrees";
     case Measure::SummarizedChildren: return "summarized children";
     case Measure::StackSteps: return "stack steps";

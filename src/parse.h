@@ -31,14 +31,14 @@ struct PythonError {};
 // What a parse uses: calls of the runtime's progress callback (one per
 // hundred parse operations), bytes the runtime allocated, the most bytes of
 // runtime blocks (headers included) alive at once, the work of the runtime's
-// loops that one parse operation does not bound (characters lexed, subtrees
+// loops that one parse operation does not bound (bytes lexed, subtrees
 // compared, children summarized, steps over the parse stack, parse table
 // entries looked up), and the calling thread's CPU time.
 enum class Measure {
   ProgressCalls,
   AllocatedBytes,
   LiveBytes,
-  LexedCharacters,
+  LexedBytes,
   ComparedSubtrees,
   SummarizedChildren,
   StackSteps,

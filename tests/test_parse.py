@@ -217,15 +217,15 @@ def repeated(unit, size):
 # allowance that refuses them.
 HOSTILE = [
     # error recovery: 8.5 kB, 133 s and 1.45 GB
-    ("kotlin", EXPONENTIAL_RECOVERY.read_bytes() * 16, "lexed characters"),
+    ("kotlin", EXPONENTIAL_RECOVERY.read_bytes() * 16, "lexed bytes"),
     # every step dearer than the last: 16 kB, 51 s
     ("swift", repeated(b")}]>", 16384), "summarized children"),
     # 64 kB, 38 s
-    ("lua", repeated(b"[", 65536), "lexed characters"),
+    ("lua", repeated(b"[", 65536), "lexed bytes"),
     # 64 kB, 19 s
-    ("scala", repeated(b"({[<", 65536), "lexed characters"),
+    ("scala", repeated(b"({[<", 65536), "lexed bytes"),
     # an unterminated comment re-lexed to the end from every start: 64 kB, over 20 s
-    ("c", repeated(b"/*(", 65536), "lexed characters"),
+    ("c", repeated(b"/*(", 65536), "lexed bytes"),
     # one step at the end of input copies every path of the parse stack:
     # 32 kB, 3.2 GB
     ("java", repeated(b"a<", 32768), "allocated bytes"),
@@ -245,8 +245,8 @@ def test_refused_parse_releases_what_it_allocated():
     # the middle of the lexer's scans. The runtime allocates through the
     # interpreter's allocator, which tracemalloc traces (a sanitizer build uses
     # the C library's, which it does not).
-    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "lexed characters"),
-               ("scala", repeated(b"`", 32768), "lexed characters")]
+    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "lexed bytes"),
+               ("scala", repeated(b"`", 32768), "lexed bytes")]
     tracemalloc.start()
     try:
         before = tracemalloc.get_traced_memory()[0]

@@ -1,7 +1,7 @@
 """Whether a parse is answered depends on the source alone.
 
 A parse is refused past an allowance of work that the runtime counts as it
-goes (characters lexed, subtrees compared, children summarized, steps over the
+goes (bytes lexed, subtrees compared, children summarized, steps over the
 parse stack, table lookups), of progress calls and of memory, each so much per
 source byte plus a fixed amount. The refusal names the allowance in its
 `allowance` attribute. The thread's CPU time only backs these up, far out.
@@ -23,19 +23,19 @@ def repeated(unit, size):
 TABLE = [
     # Once refused only when the parse's CPU time ran out: the lexer reads
     # ahead to the end of the source from every position.
-    ("lua", "[", 16384, "lexed characters"),
-    ("scala", "`", 16384, "lexed characters"),
-    ("c", "/*(", 16384, "lexed characters"),
-    ("kotlin", "$", 32768, "lexed characters"),
-    ("swift", 'r#"', 32768, "lexed characters"),
+    ("lua", "[", 16384, "lexed bytes"),
+    ("scala", "`", 16384, "lexed bytes"),
+    ("c", "/*(", 16384, "lexed bytes"),
+    ("kotlin", "$", 32768, "lexed bytes"),
+    ("swift", 'r#"', 32768, "lexed bytes"),
     # ambiguous generic arguments, told apart by comparing subtrees
     ("csharp", "a is A<", 65536, "compared subtrees"),
     # Once answered, after the given share of the CPU time: on a slower or
     # busier machine, refused.
     ("rust", '"', 65536, "table lookups"),  # 91%
-    ("scala", "val (", 65536, "lexed characters"),  # 87%
+    ("scala", "val (", 65536, "lexed bytes"),  # 87%
     ("fortran", "/${", 65536, "table lookups"),  # 83%
-    ("lua", "class A{", 65536, "lexed characters"),  # 77%
+    ("lua", "class A{", 65536, "lexed bytes"),  # 77%
     ("cpp", "auto f()->", 65536, "summarized children"),  # 60%
     ("java", "`${", 65536, "table lookups"),  # 44%
     ("swift", "def f(", 65536, "stack steps"),  # 41%
@@ -67,7 +67,7 @@ def test_allowance_grows_with_the_source():
     comments = repeated("/*(", 8192)
     with pytest.raises(ValueError) as info:
         velbrook.import_sources("c", comments.encode())
-    assert info.value.allowance == "lexed characters"
+    assert info.value.allowance == "lexed bytes"
     padded = "// " + "x" * 32768 + "\n" + comments
     assert velbrook.import_sources("c", padded.encode()) == []
 
@@ -75,7 +75,7 @@ def test_allowance_grows_with_the_source():
 def test_parse_in_a_signal_handler_counts_for_itself():
     # A handler that runs during a parse and parses too: its work is its own,
     # not that of the parse it stopped, which stays near its allowance of
-    # lexed characters (over four fifths) and goes on when it returns.
+    # lexed bytes (over four fifths) and goes on when it returns.
     outer = ("// " + "x" * 32768 + "\n" + repeated("/*(", 8192)).encode()
     inner = b"int x;\n" * (1 << 18)
     during = []
