@@ -75,7 +75,7 @@ std::uint64_t user_ns() {
 constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 30, 100, 50, 100, 100};
 constexpr double PARSE_NS_PER_BYTE = 10;
 constexpr double PARSE_NS_FIXED = 200'000'000;
-constexpr double PARSE_SLACK = 1e9;
+constexpr double PARSE_SLACK = 16;
 
 // Stops on a parse that took more than its counts account for.
 void check_parse(std::string_view key, std::string_view source, const parse::Cost& cost, std::uint64_t parse_ns) {
