@@ -9,7 +9,6 @@
 // have, so that code whose stack grows with the nesting of its input fails at
 // the sizes the fuzzer makes.
 #include <pthread.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -52,38 +51,54 @@ constexpr std::uint64_t ANALYSIS_NS_PER_PARSE_NS = 10;
 constexpr std::uint64_t ANALYSIS_NS_PER_STEP = 500;
 constexpr std::uint64_t ANALYSIS_NS_FIXED = 10'000'000;
 
-// The calling thread's CPU time in user mode, in nanoseconds. The checks
-// below leave out the kernel's time, whose page faults and reclaims stall a
-// thread for a tenth of a second now and then and say nothing of the work of
-// the code that runs.
-std::uint64_t user_ns() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<std::uint64_t>(usage.ru_utime.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(usage.ru_utime.tv_usec) * 1000u;
+// The CPU time of a run.
+template <class Run>
+std::uint64_t timed(Run&& run) {
+  std::uint64_t start = parse::cpu_ns();
+  run();
+  return parse::cpu_ns() - start;
 }
 
-// What a parse may cost in CPU time: a fixed time (which covers the first
-// parse of a grammar, whose tables are paged in), and a multiple of what its
+// The time of a run that took `ns`, judged against `allowed`: one that took
+// longer runs twice more and is judged by its least time, so that a stall of
+// the machine's own (page faults, a hypervisor that holds the CPU now and then
+// for a tenth of a second) fails no check.
+template <class Run>
+std::uint64_t confirmed(std::uint64_t ns, double allowed, Run&& run) {
+  for (int again = 0; again < 2 && static_cast<double>(ns) > allowed; again++) ns = std::min(ns, timed(run));
+  return ns;
+}
+
+// What a parse may cost in CPU time: a fixed time, and a multiple of what its
 // source bytes and its counts account for. One that takes longer runs a loop
 // of the runtime that the counts leave out, which the parse's allowance would
 // not bound. The weights are nanoseconds of work in this build, in the order
 // of parse::Measure (the CPU time left out): the first 32 kB of real files,
-// 100 of each key, stay ten times below (VELBROOK_FUZZ_COSTS=1 prints each
-// parse's cost), sources that lex, compare or recover from errors as much as
-// their allowance lets them, about three times below.
-constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 30, 100, 50, 100, 100};
+// 105 of each key, stay twenty times below (VELBROOK_FUZZ_COSTS=1 prints each
+// parse's cost), and the first 32 kB of 1,589 sources that lex, compare or
+// recover from errors as much as their allowance lets them, four times below.
+constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 60, 100, 50, 100, 100};
 constexpr double PARSE_NS_PER_BYTE = 10;
-constexpr double PARSE_NS_FIXED = 200'000'000;
+constexpr double PARSE_NS_FIXED = 50'000'000;
 constexpr double PARSE_SLACK = 16;
 
-// Stops on a parse that took more than its counts account for.
-void check_parse(std::string_view key, std::string_view source, const parse::Cost& cost, std::uint64_t parse_ns) {
+// Parses the source and stops on a parse that took more than its counts
+// account for; returns its tree, if any, and its time.
+query::Tree parse_checked(std::string_view key, std::string_view source, std::uint64_t& parse_ns) {
+  query::Tree tree;
+  parse::Cost cost{};
+  auto parse = [&] {
+    try {
+      tree = parse::parse(key, source, parse::Signals::Ignored, &cost);  // no interpreter here
+    } catch (const parse::ValueError&) {
+      // an unknown key or a parse cut off at its allowance
+    }
+  };
+  parse_ns = timed(parse);
   double counted = PARSE_NS_PER_BYTE * static_cast<double>(source.size());
   for (std::size_t m = 0; m + 1 < parse::MEASURES; m++) {
     counted += PARSE_NS_PER_UNIT[m] * static_cast<double>(cost.amounts[m]);
   }
-  auto ns = static_cast<double>(parse_ns);
   if (std::getenv("VELBROOK_FUZZ_COSTS")) {
     std::fprintf(stderr, "parse\t%.*s\t%zu", static_cast<int>(key.size()), key.data(), source.size());
     for (std::size_t m = 0; m + 1 < parse::MEASURES; m++) {
@@ -91,13 +106,15 @@ void check_parse(std::string_view key, std::string_view source, const parse::Cos
     }
     std::fprintf(stderr, "\t%llu\n", static_cast<unsigned long long>(parse_ns));
   }
-  if (ns > PARSE_NS_FIXED + PARSE_SLACK * counted) {
+  double allowed = PARSE_NS_FIXED + PARSE_SLACK * counted;
+  if (std::uint64_t ns = confirmed(parse_ns, allowed, parse); static_cast<double>(ns) > allowed) {
     std::fprintf(stderr,
                  "fuzz target: the parse took %.1f ms of CPU for %zu bytes, more than %g times the %.1f ms that its"
                  " counts account for: a loop of the runtime goes uncounted\n",
-                 ns / 1e6, source.size(), PARSE_SLACK, counted / 1e6);
+                 static_cast<double>(ns) / 1e6, source.size(), PARSE_SLACK, counted / 1e6);
     std::abort();
   }
+  return tree;
 }
 
 // Runs one analysis with the work allowance of a module function (a refusal
@@ -105,23 +122,28 @@ void check_parse(std::string_view key, std::string_view source, const parse::Cos
 // parse and its steps account for.
 template <class Analysis>
 void analyse(const char* name, std::string_view source, std::uint64_t parse_ns, Analysis&& analysis) {
-  parse::Work work(name, source.size(), parse::Signals::Ignored);
-  std::uint64_t start = user_ns();
-  try {
-    analysis(work);
-  } catch (const parse::ValueError&) {
-  }
-  auto ns = static_cast<unsigned long long>(user_ns() - start);
-  auto steps = static_cast<unsigned long long>(work.used());
+  std::uint64_t steps = 0;
+  auto run = [&] {
+    parse::Work work(name, source.size(), parse::Signals::Ignored);
+    try {
+      analysis(work);
+    } catch (const parse::ValueError&) {
+    }
+    steps = work.used();
+  };
+  std::uint64_t ns = timed(run);
   if (std::getenv("VELBROOK_FUZZ_COSTS")) {
     std::fprintf(stderr, "cost\t%s\t%zu\t%llu\t%llu\t%llu\n", name, source.size(),
-                 static_cast<unsigned long long>(parse_ns), steps, ns);
+                 static_cast<unsigned long long>(parse_ns), static_cast<unsigned long long>(steps),
+                 static_cast<unsigned long long>(ns));
   }
-  if (ns > ANALYSIS_NS_FIXED + ANALYSIS_NS_PER_PARSE_NS * parse_ns + ANALYSIS_NS_PER_STEP * steps) {
+  auto allowed = static_cast<double>(ANALYSIS_NS_FIXED + ANALYSIS_NS_PER_PARSE_NS * parse_ns + ANALYSIS_NS_PER_STEP * steps);
+  if (ns = confirmed(ns, allowed, run); static_cast<double>(ns) > allowed) {
     std::fprintf(stderr,
                  "fuzz target: %s took %.1f ms of CPU after a parse of %.1f ms, for %zu bytes and %llu counted"
                  " steps: it does work that grows faster than the source without counting it\n",
-                 name, static_cast<double>(ns) / 1e6, static_cast<double>(parse_ns) / 1e6, source.size(), steps);
+                 name, static_cast<double>(ns) / 1e6, static_cast<double>(parse_ns) / 1e6, source.size(),
+                 static_cast<unsigned long long>(steps));
     std::abort();
   }
 }
@@ -154,16 +176,8 @@ void fuzz_one(std::string_view input) {
       suppressions::suppressions(source, mode);
     }
   }
-  query::Tree tree;
-  parse::Cost parse_cost{};
-  std::uint64_t start = user_ns();
-  try {
-    tree = parse::parse(key, source, parse::Signals::Ignored, &parse_cost);  // no interpreter here
-  } catch (const parse::ValueError&) {
-    // an unknown key or a parse cut off at its allowance
-  }
-  std::uint64_t parse_ns = user_ns() - start;
-  check_parse(key, source, parse_cost, parse_ns);
+  std::uint64_t parse_ns = 0;
+  query::Tree tree = parse_checked(key, source, parse_ns);
   if (!tree) return;
   TSNode root = tree.root();
   analyse("import_sources", source, parse_ns, [&](parse::Work& work) {
