@@ -318,12 +318,15 @@ std::uint64_t tick() {
 }
 
 // Runs the interpreter's signal handlers. They run Python code, which may
-// parse too: what they allocate and the work they count are not this parse's.
+// parse too: what they allocate, the work they count and their CPU time are
+// not this parse's.
 int run_signal_handlers(ParseState& state) {
   current_parse = nullptr;
   std::uint64_t allocated = runtime_allocated;
   WorkCounts work = work_counts();
+  std::uint64_t cpu = cpu_ns();
   int status = PyErr_CheckSignals();
+  state.cpu_at_start += cpu_ns() - cpu;
   state.allocated_at_start += runtime_allocated - allocated;
   WorkCounts after = work_counts();
   for (std::size_t kind = 0; kind < WORK_KINDS; kind++) state.work_at_start[kind] += after[kind] - work[kind];

@@ -77,13 +77,12 @@ def test_parse_in_a_signal_handler_counts_for_itself():
     # not that of the parse it stopped, which stays near its allowance of
     # lexed bytes (over four fifths) and goes on when it returns.
     outer = ("// " + "x" * 32768 + "\n" + repeated("/*(", 8192)).encode()
-    inner = b"int x;\n" * (1 << 18)
+    inner = b"/*" + b"x" * (16 << 20) + b"*/"
     during = []
 
     def handler(signum, frame):
         during.append(calling)
-        for _ in range(8):
-            assert velbrook.import_sources("c", inner) == []
+        assert velbrook.import_sources("c", inner) == []
 
     old = signal.signal(signal.SIGALRM, handler)
     try:
