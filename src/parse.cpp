@@ -59,9 +59,9 @@ constexpr WorkCounts WORK_PER_BYTE = {1536, 512, 64, 64, 256};
 constexpr WorkCounts WORK_PER_PARSE = {4u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20};
 static_assert(static_cast<std::size_t>(Measure::LexedBytes) + WORK_KINDS ==
               static_cast<std::size_t>(Measure::CpuTime));
-// The thread's CPU time is a backstop against work the counts leave out:
-// twenty times what each parse once had, which the counted allowances stop
-// every source tried well within.
+// The thread's CPU time is a backstop against work the counts leave out, so
+// far out that every source tried, real or hostile, stays twenty times below
+// it (benchmarks/parse_cost.py): the counted allowances stop a parse first.
 #ifdef VELBROOK_ASAN
 constexpr std::uint64_t CPU_SCALE = 5;  // the sanitizers' slowdown
 #else
