@@ -334,11 +334,18 @@ int run_signal_handlers(ParseState& state) {
   return status;
 }
 
+// The runtime's work counted since the parse began.
+WorkCounts work_done(const ParseState& state) {
+  WorkCounts done = work_counts();
+  for (std::size_t kind = 0; kind < WORK_KINDS; kind++) done[kind] -= state.work_at_start[kind];
+  return done;
+}
+
 // The counts of the runtime's work, against their allowances.
 void check_work(ParseState& state) {
-  WorkCounts now = work_counts();
+  WorkCounts done = work_done(state);
   for (std::size_t kind = 0; kind < WORK_KINDS; kind++) {
-    if (now[kind] - state.work_at_start[kind] > state.limits[work_measure(kind)]) refuse(state, work_measure(kind));
+    if (done[kind] > state.limits[work_measure(kind)]) refuse(state, work_measure(kind));
   }
 }
 
@@ -530,10 +537,8 @@ query::Tree parse(std::string_view language_key, std::string_view source, Signal
     (*used)[Measure::ProgressCalls] = state.progress_calls;
     (*used)[Measure::AllocatedBytes] = runtime_allocated - state.allocated_at_start;
     (*used)[Measure::LiveBytes] = state.live_peak;
-    WorkCounts work = work_counts();
-    for (std::size_t kind = 0; kind < WORK_KINDS; kind++) {
-      (*used)[work_measure(kind)] = work[kind] - state.work_at_start[kind];
-    }
+    WorkCounts done = work_done(state);
+    for (std::size_t kind = 0; kind < WORK_KINDS; kind++) (*used)[work_measure(kind)] = done[kind];
     (*used)[Measure::CpuTime] = cpu_ns() - state.cpu_at_start;
   }
   if (state.outcome != Outcome::Parsing) {

@@ -12,6 +12,7 @@ import pytest
 
 import velbrook
 from children import child_env, run_child
+from sources import repeated
 
 
 # One small real source per grammar key, with the kind of a function-like node in it.
@@ -206,10 +207,6 @@ def test_cut_off_parse_releases_its_memory(tmp_path):
     # (AddressSanitizer's quarantine); a leak grows it on every call.
     first, second, third = report["peak_mb"]
     assert third - second <= first / 2
-
-
-def repeated(unit, size):
-    return (unit * (size // len(unit) + 1))[:size]
 
 
 # Inputs whose parse cost grew with the square of their length or faster,

@@ -12,10 +12,7 @@ import signal
 import pytest
 
 import velbrook
-
-
-def repeated(unit, size):
-    return (unit * (size // len(unit) + 1))[:size]
+from sources import repeated
 
 
 # (key, unit, size, the allowance that refuses the unit repeated to size bytes,
