@@ -281,6 +281,43 @@ def test_large_ordinary_file_is_not_cut_off():
     assert velbrook.import_sources("kotlin", source.encode()) == ["kotlin.math.max"]
 
 
+# Runs of N comment lines, which Python's scanner once read again from each of
+# their lines to find the indentation of the code after them: 4,000 lines
+# were refused past the allowance of lexed bytes. Where a function ends shows
+# where the scanner put the dedent, which depends on the comments' indentation.
+N = 4000
+COMMENT = "# text text text text text text text text text tex\n"
+COMMENT_RUNS = [
+    ("between functions", "def a(): pass\n" + COMMENT * N + "def b(): pass\n", [("a", 1, 1), ("b", N + 2, N + 2)]),
+    ("at the start of the file", COMMENT * N + "def b(): pass\n", [("b", N + 1, N + 1)]),
+    ("at column 0 inside a function", "def a():\n    x = 1\n" + "#    y = 2\n" * N + "    return x\n\n\ndef b(): pass\n",
+     [("a", 1, N + 3), ("b", N + 6, N + 6)]),
+    ("at the block's indentation, then at the outer one",
+     "class A:\n    def f(self):\n        pass\n" + "        # c\n" * N + "    # d\n" * N + "def b(): pass\n",
+     [("f", 2, N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
+    ("with blank lines", "def a():\n    x = 1\n" + "\n# c\n  \n" * N + "    return x\ndef b(): pass\n",
+     [("a", 1, 3 * N + 3), ("b", 3 * N + 4, 3 * N + 4)]),
+    ("with tabs and form feeds", "def a():\n\tx = 1\n" + "\t# c\n\f# d\n" * N + "\treturn x\ndef b(): pass\n",
+     [("a", 1, 2 * N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
+    ("with CRLF line ends", ("def a():\n    x = 1\n" + "# c\n" * N + "    return x\ndef b(): pass\n").replace("\n", "\r\n"),
+     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
+    ("broken by a backslash continuation",
+     "def a():\n    x = 1\n" + "# c\n" * N + "    \\\n" + "# c\n" * N + "    return x\ndef b(): pass\n",
+     [("a", 1, 2 * N + 4), ("b", 2 * N + 5, 2 * N + 5)]),
+    ("ended by a stray backslash", "def a():\n    x = 1\n" + "# c\n" * N + "\\x\ndef b(): pass\n",
+     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
+    ("inside brackets", "x = f(\n" + "    # c\n" * N + ")\ndef b(): pass\n", [("b", N + 3, N + 3)]),
+    ("of 100,000 lines (5 MB)", "def a(): pass\n" + COMMENT * 100_000 + "def b(): pass\n",
+     [("a", 1, 1), ("b", 100_002, 100_002)]),
+]
+
+
+@pytest.mark.parametrize("source, functions", [row[1:] for row in COMMENT_RUNS], ids=[row[0] for row in COMMENT_RUNS])
+def test_long_run_of_python_comments(source, functions):
+    found = velbrook.function_fingerprints("python", source, 0)
+    assert [(fp.name, fp.start_line, fp.end_line) for fp in found] == functions
+
+
 class Interrupted(Exception):
     pass
 
