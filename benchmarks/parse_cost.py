@@ -5,7 +5,7 @@ A parse is abandoned (ValueError "tree-sitter failed to parse source") when it
 goes past its allowance of any measure it counts: progress calls, bytes the
 runtime allocates, bytes it holds at once, and the work of the runtime's own
 loops (bytes lexed, subtrees compared, children summarized, stack steps,
-table lookups), each so much per source byte plus a fixed amount; its CPU time
+table lookups, version steps), each so much per source byte plus a fixed amount; its CPU time
 backs them up, far out. The analyses that follow it are refused past their
 allowance of steps of work, also so much per byte plus a fixed amount. This
 script builds benchmarks/parse_cost.cpp, a program that parses through the
@@ -71,7 +71,7 @@ CPU_MARGIN = 20
 # Short column heads of the measures the probe names.
 HEADS = {"progress calls": "calls", "allocated bytes": "alloc B", "live bytes": "live B",
          "lexed bytes": "lexed", "compared subtrees": "compared", "summarized children": "summarized",
-         "stack steps": "stack", "table lookups": "table", CPU: "CPU ns"}
+         "stack steps": "stack", "table lookups": "table", "version steps": "versions", CPU: "CPU ns"}
 
 
 class Row:

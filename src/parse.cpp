@@ -52,11 +52,14 @@ constexpr std::uint64_t LIVE_BYTES_PER_LARGE_BYTE = 4096;
 // The runtime's counts, in the order of TSWorkKind: bytes lexed (real
 // sources lex each byte up to 250 times, where scanners look far ahead),
 // subtrees compared (up to 72 a byte), children summarized, stack steps and
-// table lookups (up to 7, 7 and 27 a byte).
+// table lookups (up to 7, 7 and 27 a byte), and version steps (up to 34 a
+// byte), which grow with the square of the source where a grammar lets the
+// parse hold one more version of the parse stack for every repetition of a
+// short piece of it.
 constexpr std::size_t WORK_KINDS = TSWorkKindCount;
 using WorkCounts = std::array<std::uint64_t, WORK_KINDS>;
-constexpr WorkCounts WORK_PER_BYTE = {1536, 512, 64, 64, 256};
-constexpr WorkCounts WORK_PER_PARSE = {4u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20};
+constexpr WorkCounts WORK_PER_BYTE = {1536, 512, 64, 64, 256, 256};
+constexpr WorkCounts WORK_PER_PARSE = {4u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20, 1u << 20};
 static_assert(static_cast<std::size_t>(Measure::LexedBytes) + WORK_KINDS ==
               static_cast<std::size_t>(Measure::CpuTime));
 // The thread's CPU time is a backstop against work the counts leave out, so
@@ -461,6 +464,7 @@ const char* measure_name(Measure measure) {
     case Measure::SummarizedChildren: return "summarized children";
     case Measure::StackSteps: return "stack steps";
     case Measure::TableLookups: return "table lookups";
+    case Measure::VersionSteps: return "version steps";
     case Measure::CpuTime: return "CPU time";
   }
   return "?";

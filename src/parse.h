@@ -33,7 +33,8 @@ struct PythonError {};
 // runtime blocks (headers included) alive at once, the work of the runtime's
 // loops that one parse operation does not bound (bytes lexed, subtrees
 // compared, children summarized, steps over the parse stack, parse table
-// entries looked up), and the calling thread's CPU time.
+// entries looked up, parse stack versions visited, compared or moved), and
+// the calling thread's CPU time.
 enum class Measure {
   ProgressCalls,
   AllocatedBytes,
@@ -43,9 +44,10 @@ enum class Measure {
   SummarizedChildren,
   StackSteps,
   TableLookups,
+  VersionSteps,
   CpuTime,
 };
-constexpr std::size_t MEASURES = 9;
+constexpr std::size_t MEASURES = 10;
 static_assert(static_cast<std::size_t>(Measure::CpuTime) + 1 == MEASURES, "the CPU time comes last");
 
 // The measure's name, as the benchmarks and a refusal give it.

@@ -226,6 +226,11 @@ HOSTILE = [
     # one step at the end of input copies every path of the parse stack:
     # 32 kB, 3.2 GB
     ("java", repeated(b"a<", 32768), "allocated bytes"),
+    # one more version of the parse stack for each repetition, every one of
+    # them visited at each step: 1 MiB, 365 s
+    ("typescript", repeated(b"a<-b<-", 1 << 20), "version steps"),
+    # 1 MiB, 35 s
+    ("tsx", repeated(b"<a/>", 1 << 20), "version steps"),
 ]
 
 

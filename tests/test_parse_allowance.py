@@ -2,8 +2,9 @@
 
 A parse is refused past an allowance of work that the runtime counts as it
 goes (bytes lexed, subtrees compared, children summarized, steps over the
-parse stack, table lookups), of progress calls and of memory, each so much per
-source byte plus a fixed amount. The refusal names the allowance in its
+parse stack, table lookups, steps over the parse stack's versions), of
+progress calls and of memory, each so much per source byte plus a fixed
+amount. The refusal names the allowance in its
 `allowance` attribute. The thread's CPU time only backs these up, far out.
 """
 
@@ -36,6 +37,15 @@ TABLE = [
     ("cpp", "auto f()->", 65536, "summarized children"),  # 60%
     ("java", "`${", 65536, "table lookups"),  # 44%
     ("swift", "def f(", 65536, "stack steps"),  # 41%
+    # One more version of the parse stack held for each repetition, and every
+    # version visited at each step: answered after 2.2-2.6 s, or refused by
+    # another allowance only once the source was many times as large.
+    ("typescript", "a<-b<-", 65536, "version steps"),
+    ("typescript", "chan<-", 65536, "version steps"),
+    ("tsx", "a<-1<-", 65536, "version steps"),
+    ("tsx", "<a/>", 65536, "version steps"),
+    ("swift", "=> ", 65536, "version steps"),
+    ("swift", "** ", 65536, "version steps"),
     # Answered, as before.
     ("python", "${", 65536, None),
     ("typescript", "def f(", 65536, None),

@@ -77,7 +77,7 @@ std::uint64_t confirmed(std::uint64_t ns, double allowed, Run&& run) {
 // 105 of each key, stay twenty times below (VELBROOK_FUZZ_COSTS=1 prints each
 // parse's cost), and the first 32 kB of 1,589 sources that lex, compare or
 // recover from errors as much as their allowance lets them, four times below.
-constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 60, 100, 50, 100, 100};
+constexpr double PARSE_NS_PER_UNIT[parse::MEASURES - 1] = {40'000, 2, 0, 60, 100, 50, 100, 100, 20};
 constexpr double PARSE_NS_PER_BYTE = 10;
 constexpr double PARSE_NS_FIXED = 50'000'000;
 constexpr double PARSE_SLACK = 16;
