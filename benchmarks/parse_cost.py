@@ -203,9 +203,14 @@ RUNS = [
     ("swift", "comments in a modifier chain", 'let v = Text("hi")\n', "    // .padding({i})\n", "    .bold()\n"),
     ("php", "comments in a call chain", "<?php\n$q = $db->table('x')\n", "    // ->where('a{i}', 1)\n",
      "    ->get();\n"),
+    ("php", "comments in a concatenation", "<?php\n$s = 'a'\n", "    // . 'b{i}'\n", "    . 'c';\n"),
+    ("php", "comments at the end (CRLF)", "<?php\r\n$q = f()\r\n", "// text {i}\r\n", ""),
     ("fortran", "comments in continued lines", "program p\n  x = a + &\n", "  ! text {i}\n", "  & b\nend program\n"),
     ("scala", "one erroneous line of N names", "object A {\n  val x = ) ", "a{i} ", "\n}\n"),
     ("lua", "lines with != (an error)", "", "if a{i} != b then print(1) end\n", ""),
+    ("lua", "Luau type annotations (errors)", "", "local x{i}: number = f(1)\n", ""),
+    ("lua", "lines after an unclosed [==[", "local s = [==[\n", "line {i} ]] ]=]\n", ""),
+    ("lua", "lines after an unclosed --[[", "--[[\n", "line {i}\n", ""),
 ]
 
 

@@ -218,7 +218,7 @@ HOSTILE = [
     # every step dearer than the last: 16 kB, 51 s
     ("swift", repeated(b")}]>", 16384), "summarized children"),
     # 64 kB, 38 s
-    ("lua", repeated(b"[", 65536), "lexed bytes"),
+    ("lua", repeated(b"[", 65536), "summarized children"),
     # 64 kB, 19 s
     ("scala", repeated(b"({[<", 65536), "lexed bytes"),
     # an unterminated comment re-lexed to the end from every start: 64 kB, over 20 s
@@ -238,11 +238,12 @@ def test_hostile_input_is_refused_within_bounds(key, source, allowance, tmp_path
 
 
 def test_refused_parse_releases_what_it_allocated():
-    # Refused from the allocator deep in one step, and from the checkpoints in
-    # the middle of the lexer's scans. The runtime allocates through the
+    # Refused from the allocator deep in one step, from the checkpoints in the
+    # middle of the lexer's scans, and from those of error recovery's
+    # summarizing of children. The runtime allocates through the
     # interpreter's allocator, which tracemalloc traces (a sanitizer build uses
     # the C library's, which it does not).
-    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "lexed bytes"),
+    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "summarized children"),
                ("scala", repeated(b"`", 32768), "lexed bytes")]
     tracemalloc.start()
     try:
