@@ -218,7 +218,7 @@ HOSTILE = [
     # every step dearer than the last: 16 kB, 51 s
     ("swift", repeated(b")}]>", 16384), "summarized children"),
     # 64 kB, 38 s
-    ("lua", repeated(b"[", 65536), "lexed bytes"),
+    ("lua", repeated(b"[", 65536), "summarized children"),
     # 64 kB, 19 s
     ("scala", repeated(b"({[<", 65536), "lexed bytes"),
     # an unterminated comment re-lexed to the end from every start: 64 kB, over 20 s
@@ -243,11 +243,12 @@ def test_hostile_input_is_refused_within_bounds(key, source, allowance, tmp_path
 
 
 def test_refused_parse_releases_what_it_allocated():
-    # Refused from the allocator deep in one step, and from the checkpoints in
-    # the middle of the lexer's scans. The runtime allocates through the
+    # Refused from the allocator deep in one step, from the checkpoints in the
+    # middle of the lexer's scans, and from those of error recovery's
+    # summarizing of children. The runtime allocates through the
     # interpreter's allocator, which tracemalloc traces (a sanitizer build uses
     # the C library's, which it does not).
-    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "lexed bytes"),
+    refused = [("java", repeated(b"a<", 8192), "allocated bytes"), ("lua", repeated(b"[", 8192), "summarized children"),
                ("scala", repeated(b"`", 32768), "lexed bytes")]
     tracemalloc.start()
     try:
@@ -321,6 +322,55 @@ COMMENT_RUNS = [
 def test_long_run_of_python_comments(source, functions):
     found = velbrook.function_fingerprints("python", source, 0)
     assert [(fp.name, fp.start_line, fp.end_line) for fp in found] == functions
+
+
+# Runs of N lines that PHP's and Lua's scanners once read again from each of
+# their lines, so that 4,000 lines were refused past the allowance of lexed
+# bytes. PHP's reads the whitespace and // comments after an expression with
+# no `;` up to the token after them; Lua's, after a syntax error, reads the
+# rest of the input for the end of a long bracket that no line closes. The
+# named functions around a run and after it show that the parse went on.
+LINK = "        // ->where('a', 1)\n"
+
+
+def php_chain(links):
+    return ("<?php\nfunction q($db) {\n    return $db->table('x')\n" + links + "        ->get();\n}\n"
+            "function r() { return q(1); }\n")
+
+
+SCANNER_RUNS = [
+    ("php", "comments in a call chain", php_chain(LINK * N), [("q", 2, N + 5), ("r", N + 6, N + 6)]),
+    ("php", "comments and blank lines in a concatenation",
+     "<?php\nfunction s($n) {\n    $s = 'a'\n" + "        // . 'b'\n\n" * N + "        . $n;\n    return $s;\n}\n"
+     "function t() { return s('x'); }\n", [("s", 2, 2 * N + 6), ("t", 2 * N + 7, 2 * N + 7)]),
+    ("php", "with CRLF line ends", php_chain(LINK * N).replace("\n", "\r\n"),
+     [("q", 2, N + 5), ("r", N + 6, N + 6)]),
+    ("php", "before a division", "<?php\nfunction d($a) {\n    return $a\n" + "    // * 2\n" * N + "    / 2;\n}\n"
+     "function e() { return d(1); }\n", [("d", 2, N + 5), ("e", N + 6, N + 6)]),
+    ("php", "at the end of the input", "<?php\nfunction a() { return 1; }\n$x = a()\n" + "// c\n" * N, [("a", 2, 2)]),
+    ("lua", "lines with != and && (Garry's Mod)",
+     "".join(f"if a{i} != b && !c then continue end\n" for i in range(N)) + "local function f() return g() end\n",
+     [("f", N + 1, N + 1)]),
+    ("lua", "functions with Luau type annotations",
+     "local m = require('m')\n"
+     + "".join(f"local function f{i}(a: number): number return m.g(a) end\n" for i in range(N)),
+     [(f"f{i}", i + 2, i + 2) for i in range(N)]),
+    ("lua", "after an unclosed [==[", "local s = [==[\n" + "line ]] ]=]\n" * N + "local function f() return g() end\n",
+     [("f", N + 2, N + 2)]),
+    ("lua", "after an unclosed --[[", "--[[\n" + "line\n" * N + "local function f() return g() end\n",
+     [("f", N + 2, N + 2)]),
+    ("php", "of 100,000 lines (2.7 MB)", php_chain(LINK * 100_000),
+     [("q", 2, 100_005), ("r", 100_006, 100_006)]),
+    ("lua", "of 100,000 lines (1.2 MB)",
+     "local s = [==[\n" + "line ]] ]=]\n" * 100_000 + "local function f() return g() end\n", [("f", 100_002, 100_002)]),
+]
+
+
+@pytest.mark.parametrize("key, source, functions", [(row[0],) + row[2:] for row in SCANNER_RUNS],
+                         ids=[f"{row[0]}: {row[1]}" for row in SCANNER_RUNS])
+def test_long_run_that_php_or_lua_scanner_reads_ahead_over(key, source, functions):
+    found = velbrook.function_fingerprints(key, source, 0)
+    assert [(fp.name, fp.start_line, fp.end_line) for fp in found if fp.name] == functions
 
 
 class Interrupted(Exception):

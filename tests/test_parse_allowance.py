@@ -21,19 +21,21 @@ from sources import repeated
 TABLE = [
     # Once refused only when the parse's CPU time ran out: the lexer reads
     # ahead to the end of the source from every position.
-    ("lua", "[", 16384, "lexed bytes"),
     ("scala", "`", 16384, "lexed bytes"),
     ("c", "/*(", 16384, "lexed bytes"),
     ("kotlin", "$", 32768, "lexed bytes"),
     ("swift", 'r#"', 32768, "lexed bytes"),
     # ambiguous generic arguments, told apart by comparing subtrees
     ("csharp", "a is A<", 65536, "compared subtrees"),
+    # error recovery summarizing the children it skipped again at every step;
+    # once refused on lexed bytes first, when Lua's scanner read ahead to the
+    # end of the source from every position
+    ("lua", "[", 16384, "summarized children"),
     # Once answered, after the given share of the CPU time: on a slower or
     # busier machine, refused.
     ("rust", '"', 65536, "table lookups"),  # 91%
     ("scala", "val (", 65536, "lexed bytes"),  # 87%
     ("fortran", "/${", 65536, "table lookups"),  # 83%
-    ("lua", "class A{", 65536, "lexed bytes"),  # 77%
     ("cpp", "auto f()->", 65536, "summarized children"),  # 60%
     ("java", "`${", 65536, "table lookups"),  # 44%
     ("swift", "def f(", 65536, "stack steps"),  # 41%
@@ -50,6 +52,10 @@ TABLE = [
     ("python", "${", 65536, None),
     ("typescript", "def f(", 65536, None),
     ("cpp", "a<b>(", 65536, None),
+    # Answered since Lua's scanner no longer reads the rest of the source again
+    # at each token after a syntax error; refused on lexed bytes before (once
+    # answered after 77% of the CPU time).
+    ("lua", "class A{", 65536, None),
 ]
 
 # The sources as (key, text) pairs, which benchmarks/results.py reads too.
