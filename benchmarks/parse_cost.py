@@ -21,6 +21,15 @@ parses ended, and fails when one takes a twentieth of the backstop.
     python benchmarks/parse_cost.py --corpus ~/.cache/velbrook-corpus \\
         --corpus ~/.cache/velbrook-corpus-large [--hostile tests/fuzz/regressions] [--build build/parse-cost]
 
+With --runs it builds, for each key, sources with a run of N like lines (comment
+lines, string lines, erroneous lines, ...) where a grammar's scanner may read
+the rest of the run again at each line, and prints their lexed bytes per source
+byte at each N and the growth per doubling of N: about 1 where the lexing is
+linear, about 2 where it grows with the square of the run. Refusals are shown,
+not failed on.
+
+    python benchmarks/parse_cost.py --runs [--build build/parse-cost]
+
 It needs CMake 3.26 or newer and Ninja, on PATH or in this Python's
 environment (pip install cmake ninja).
 """
@@ -31,6 +40,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -171,16 +181,71 @@ def report(measures, rows):
     return len(refused) + len(slow)
 
 
+RUN_SIZES = (500, 1000, 2000, 4000)
+# key, what the run is, then the source: a head, N lines made from the line
+# given ({i} numbers them), a tail.
+RUNS = [
+    ("c", "comment block", "int a;\n", "// text {i}\n", "int b;\n"),
+    ("cpp", "raw string lines", 'auto s = R"x(\n', 'line {i} )" text\n', ')x";\n'),
+    ("rust", "raw string lines", 'const S: &str = r#"\n', 'line {i} " text\n', '"#;\n'),
+    ("python", "comment block", "def a(): pass\n", "# text {i}\n", "def b(): pass\n"),
+    ("python", "column-0 comments in a body", "def f():\n    x = 1\n", "# text {i}\n", "    y = 2\n"),
+    ("python", "backslash lines", "x = 1\n", "\\\n", "y = 2\n"),
+    ("javascript", "comments in a call chain", "promise\n  .then(a)\n", "  // .then(step{i})\n", "  .then(c);\n"),
+    ("javascript", "comments before ? of a ternary", "x = a\n", "// text {i}\n", "  ? b : c\n"),
+    ("typescript", "comments in a union type", "type A =\n  | 'a'\n", "  // | 'v{i}'\n", "  | 'c'\n"),
+    ("tsx", "comments in a call chain", "promise\n  .then(a)\n", "  // .then(step{i})\n", "  .then(c);\n"),
+    ("ada", "comment block", "procedure P is\nbegin\n  null;\n", "  -- text {i}\n", "end P;\n"),
+    ("go", "comment block", "package p\n\nvar a = 1\n", "// text {i}\n", "var b = 2\n"),
+    ("java", "comment block", "class A {\n  int a;\n", "  // text {i}\n", "  int b;\n}\n"),
+    ("csharp", "comments in a call chain", "class A { void F() { x\n", "  // .B({i})\n", "  .C(); } }\n"),
+    ("kotlin", "comments in a call chain", "val v = foo()\n", "    // .bar({i})\n", "    .baz()\n"),
+    ("swift", "comments in a modifier chain", 'let v = Text("hi")\n', "    // .padding({i})\n", "    .bold()\n"),
+    ("php", "comments in a call chain", "<?php\n$q = $db->table('x')\n", "    // ->where('a{i}', 1)\n",
+     "    ->get();\n"),
+    ("fortran", "comments in continued lines", "program p\n  x = a + &\n", "  ! text {i}\n", "  & b\nend program\n"),
+    ("scala", "one erroneous line of N names", "object A {\n  val x = ) ", "a{i} ", "\n}\n"),
+    ("lua", "lines with != (an error)", "", "if a{i} != b then print(1) end\n", ""),
+]
+
+
+def runs(probe):
+    """Prints the lexed bytes per source byte of the sources of RUNS at each of RUN_SIZES."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for r, (key, _what, head, line, tail) in enumerate(RUNS):
+            for n in RUN_SIZES:
+                path = os.path.join(tmp, f"{r}-{n}")
+                Path(path).write_text(head + "".join(line.format(i=i) for i in range(n)) + tail)
+                files.append((key, None, path, None))
+        rows = measure(probe, files)[1]
+    print("lexed bytes per source byte, * where the parse was refused; growth per doubling of N")
+    print(f"{'key':11} {'run of N lines':31}" + "".join(f" {'N=%d' % n:>8}" for n in RUN_SIZES) + "  growth")
+    for r, (key, what, *_source) in enumerate(RUNS):
+        found = rows[r * len(RUN_SIZES):(r + 1) * len(RUN_SIZES)]
+        rates = [row.rate("lexed bytes") for row in found]
+        print(f"{key:11} {what:31}" +
+              "".join(f" {rate:7.1f}{'*' if row.outcome != 'ok' else ' '}" for rate, row in zip(rates, found)) +
+              "  " + " ".join(f"{b / a:.2f}" for a, b in zip(rates, rates[1:])))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--corpus", action="append", required=True, metavar="DIR",
+    ap.add_argument("--corpus", action="append", default=[], metavar="DIR",
                     help="a folder of DIR/KEY/ files, as get_corpus.sh lays them out; may be repeated")
     ap.add_argument("--hostile", action="append", default=[], metavar="DIR",
                     help="a folder of DIR/KEY/ files that may be refused, such as tests/fuzz/regressions, "
                          "checked against the CPU-time backstop only; may be repeated")
+    ap.add_argument("--runs", action="store_true",
+                    help="in place of the corpus, print how the lexing of runs of N like lines grows with N")
     ap.add_argument("--build", default=str(ROOT / "build" / "parse-cost"), help="build folder of the probe")
     args = ap.parse_args()
+    if not args.corpus and not args.runs:
+        ap.error("--corpus or --runs is required")
     probe = build_probe(args.build)
+    if args.runs:
+        runs(probe)
+        return 0
     failed = report(*measure(probe, list(corpus.corpus_files(args.corpus))))
     if args.hostile:
         print()
