@@ -318,6 +318,57 @@ def test_long_run_of_python_comments(source, functions):
     assert [(fp.name, fp.start_line, fp.end_line) for fp in found] == functions
 
 
+# Runs of N comment lines after a line end where a statement or a type may go
+# on, which the JavaScript and TypeScript scanners once read again from each of
+# their lines to find the first token after them: 4,000 lines were refused past
+# the allowance of lexed bytes. Where a function ends shows that what came
+# before the run went on after it.
+def call_chain(links):
+    return "function f() {\n  return promise\n    .then(a)\n" + links + "    .then(c)\n}\nfunction g() {}\n"
+
+
+LINK = "    // .then(step)\n"
+JS_COMMENT_RUNS = [
+    ("javascript", "in a call chain", call_chain(LINK * N), [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("javascript", "of block comments in a call chain", call_chain("    /* .then(step)\n     */\n" * N),
+     [("f", 1, 2 * N + 5), ("g", 2 * N + 6, 2 * N + 6)]),
+    ("javascript", "with blank lines and CRLF line ends",
+     call_chain((LINK + "\n") * N).replace("\n", "\r\n"), [("f", 1, 2 * N + 5), ("g", 2 * N + 6, 2 * N + 6)]),
+    ("javascript", "before the ? of a ternary",
+     "const f = () => a\n" + "// text\n" * N + "  ? b() : c()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("javascript", "before an && operand", "const f = () => a\n" + "// text\n" * N + "  && b()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("javascript", "in a comma-first list", "var a = 1\n" + "// text\n" * N + "  , f = () => 2\nfunction g() {}\n",
+     [("f", N + 2, N + 2), ("g", N + 3, N + 3)]),
+    ("typescript", "in a union type",
+     "function f(): 'a'\n  | 'b'\n" + "  // | 'c'\n" * N + "  | 'd' {\n  return 'a'\n}\nfunction g() {}\n",
+     [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("typescript", "of block comments in a union type",
+     "function f(): 'a'\n  | 'b'\n" + "  /* | 'c' */\n" * N + "  | 'd' {\n  return 'a'\n}\nfunction g() {}\n",
+     [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("typescript", "before a function body",
+     "function f(): void\n" + "// text\n" * N + "{\n  return\n}\nfunction g() {}\n",
+     [("f", 1, N + 4), ("g", N + 5, N + 5)]),
+    ("typescript", "before a method body", "class A {\n  m(): void\n" + "  // text\n" * N + "  {}\n  n() {}\n}\n",
+     [("m", 2, N + 3), ("n", N + 4, N + 4)]),
+    ("typescript", "before the ? of a ternary",
+     "const f = () => a\n" + "// text\n" * N + "  ? b() : c()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("tsx", "in a call chain",
+     "const f = () => promise\n  .then(a)\n" + LINK * N + "  .then(c)\nconst g = () => <p>hi</p>\n",
+     [("f", 1, N + 3), ("g", N + 4, N + 4)]),
+    ("javascript", "of 100,000 lines (2 MB)", call_chain(LINK * 100_000), [("f", 1, 100_005), ("g", 100_006, 100_006)]),
+]
+
+
+@pytest.mark.parametrize("key, source, functions", [(row[0],) + row[2:] for row in JS_COMMENT_RUNS],
+                         ids=[f"{row[0]} {row[1]}" for row in JS_COMMENT_RUNS])
+def test_long_run_of_javascript_comments(key, source, functions):
+    found = velbrook.function_fingerprints(key, source, 0)
+    assert [(fp.name, fp.start_line, fp.end_line) for fp in found if fp.name] == functions
+
+
 class Interrupted(Exception):
     pass
 
