@@ -287,63 +287,94 @@ def test_large_ordinary_file_is_not_cut_off():
     assert velbrook.import_sources("kotlin", source.encode()) == ["kotlin.math.max"]
 
 
-# Runs of N comment lines, which Python's scanner once read again from each of
-# their lines to find the indentation of the code after them: 4,000 lines
-# were refused past the allowance of lexed bytes. Where a function ends shows
-# where the scanner put the dedent, which depends on the comments' indentation.
+# Runs of N lines that a grammar's scanner once read again from each of their
+# lines, to see what comes after them: 4,000 lines were refused past the
+# allowance of lexed bytes. The scanners now remember, for the rest of a parse,
+# what they found past a run. Where the functions around a run end shows that
+# the tokens are those of before:
+# - Python's looks past comment and blank lines for the indentation of the next
+#   line of code, which decides where a block ends (the dedent);
+# - JavaScript's and TypeScript's look past the comments after a line end where
+#   a statement or a type may go on, for the token that decides whether it does;
+# - PHP's does the same after an expression with no `;`, past whitespace and //
+#   comments;
+# - Lua's, after a syntax error, reads the rest of the input for the end of a
+#   long bracket that no line closes.
 N = 4000
 COMMENT = "# text text text text text text text text text tex\n"
-COMMENT_RUNS = [
-    ("between functions", "def a(): pass\n" + COMMENT * N + "def b(): pass\n", [("a", 1, 1), ("b", N + 2, N + 2)]),
-    ("at the start of the file", COMMENT * N + "def b(): pass\n", [("b", N + 1, N + 1)]),
-    ("at column 0 inside a function", "def a():\n    x = 1\n" + "#    y = 2\n" * N + "    return x\n\n\ndef b(): pass\n",
-     [("a", 1, N + 3), ("b", N + 6, N + 6)]),
-    ("at the block's indentation, then at the outer one",
-     "class A:\n    def f(self):\n        pass\n" + "        # c\n" * N + "    # d\n" * N + "def b(): pass\n",
-     [("f", 2, N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
-    ("with blank lines", "def a():\n    x = 1\n" + "\n# c\n  \n" * N + "    return x\ndef b(): pass\n",
-     [("a", 1, 3 * N + 3), ("b", 3 * N + 4, 3 * N + 4)]),
-    ("with tabs and form feeds", "def a():\n\tx = 1\n" + "\t# c\n\f# d\n" * N + "\treturn x\ndef b(): pass\n",
-     [("a", 1, 2 * N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
-    ("with CRLF line ends", ("def a():\n    x = 1\n" + "# c\n" * N + "    return x\ndef b(): pass\n").replace("\n", "\r\n"),
-     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
-    ("broken by a backslash continuation",
-     "def a():\n    x = 1\n" + "# c\n" * N + "    \\\n" + "# c\n" * N + "    return x\ndef b(): pass\n",
-     [("a", 1, 2 * N + 4), ("b", 2 * N + 5, 2 * N + 5)]),
-    ("ended by a stray backslash", "def a():\n    x = 1\n" + "# c\n" * N + "\\x\ndef b(): pass\n",
-     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
-    ("inside brackets", "x = f(\n" + "    # c\n" * N + ")\ndef b(): pass\n", [("b", N + 3, N + 3)]),
-    ("of 100,000 lines (5 MB)", "def a(): pass\n" + COMMENT * 100_000 + "def b(): pass\n",
-     [("a", 1, 1), ("b", 100_002, 100_002)]),
-]
+CHAIN_LINK = "    // .then(step)\n"
+QUERY_LINK = "        // ->where('a', 1)\n"
 
 
-@pytest.mark.parametrize("source, functions", [row[1:] for row in COMMENT_RUNS], ids=[row[0] for row in COMMENT_RUNS])
-def test_long_run_of_python_comments(source, functions):
-    found = velbrook.function_fingerprints("python", source, 0)
-    assert [(fp.name, fp.start_line, fp.end_line) for fp in found] == functions
+def call_chain(links):
+    return "function f() {\n  return promise\n    .then(a)\n" + links + "    .then(c)\n}\nfunction g() {}\n"
 
 
-# Runs of N lines that PHP's and Lua's scanners once read again from each of
-# their lines, so that 4,000 lines were refused past the allowance of lexed
-# bytes. PHP's reads the whitespace and // comments after an expression with
-# no `;` up to the token after them; Lua's, after a syntax error, reads the
-# rest of the input for the end of a long bracket that no line closes. The
-# named functions around a run and after it show that the parse went on.
-LINK = "        // ->where('a', 1)\n"
-
-
-def php_chain(links):
+def query_chain(links):
     return ("<?php\nfunction q($db) {\n    return $db->table('x')\n" + links + "        ->get();\n}\n"
             "function r() { return q(1); }\n")
 
 
 SCANNER_RUNS = [
-    ("php", "comments in a call chain", php_chain(LINK * N), [("q", 2, N + 5), ("r", N + 6, N + 6)]),
+    ("python", "between functions", "def a(): pass\n" + COMMENT * N + "def b(): pass\n",
+     [("a", 1, 1), ("b", N + 2, N + 2)]),
+    ("python", "at the start of the file", COMMENT * N + "def b(): pass\n", [("b", N + 1, N + 1)]),
+    ("python", "at column 0 inside a function",
+     "def a():\n    x = 1\n" + "#    y = 2\n" * N + "    return x\n\n\ndef b(): pass\n", [("a", 1, N + 3), ("b", N + 6, N + 6)]),
+    ("python", "at the block's indentation, then at the outer one",
+     "class A:\n    def f(self):\n        pass\n" + "        # c\n" * N + "    # d\n" * N + "def b(): pass\n",
+     [("f", 2, N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
+    ("python", "with blank lines", "def a():\n    x = 1\n" + "\n# c\n  \n" * N + "    return x\ndef b(): pass\n",
+     [("a", 1, 3 * N + 3), ("b", 3 * N + 4, 3 * N + 4)]),
+    ("python", "with tabs and form feeds", "def a():\n\tx = 1\n" + "\t# c\n\f# d\n" * N + "\treturn x\ndef b(): pass\n",
+     [("a", 1, 2 * N + 3), ("b", 2 * N + 4, 2 * N + 4)]),
+    ("python", "with CRLF line ends",
+     ("def a():\n    x = 1\n" + "# c\n" * N + "    return x\ndef b(): pass\n").replace("\n", "\r\n"),
+     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
+    ("python", "broken by a backslash continuation",
+     "def a():\n    x = 1\n" + "# c\n" * N + "    \\\n" + "# c\n" * N + "    return x\ndef b(): pass\n",
+     [("a", 1, 2 * N + 4), ("b", 2 * N + 5, 2 * N + 5)]),
+    ("python", "ended by a stray backslash", "def a():\n    x = 1\n" + "# c\n" * N + "\\x\ndef b(): pass\n",
+     [("a", 1, N + 3), ("b", N + 4, N + 4)]),
+    ("python", "inside brackets", "x = f(\n" + "    # c\n" * N + ")\ndef b(): pass\n", [("b", N + 3, N + 3)]),
+    ("python", "of 100,000 lines (5 MB)", "def a(): pass\n" + COMMENT * 100_000 + "def b(): pass\n",
+     [("a", 1, 1), ("b", 100_002, 100_002)]),
+    ("javascript", "in a call chain", call_chain(CHAIN_LINK * N), [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("javascript", "of block comments in a call chain", call_chain("    /* .then(step)\n     */\n" * N),
+     [("f", 1, 2 * N + 5), ("g", 2 * N + 6, 2 * N + 6)]),
+    ("javascript", "with blank lines and CRLF line ends",
+     call_chain((CHAIN_LINK + "\n") * N).replace("\n", "\r\n"), [("f", 1, 2 * N + 5), ("g", 2 * N + 6, 2 * N + 6)]),
+    ("javascript", "before the ? of a ternary",
+     "const f = () => a\n" + "// text\n" * N + "  ? b() : c()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("javascript", "before an && operand", "const f = () => a\n" + "// text\n" * N + "  && b()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("javascript", "in a comma-first list", "var a = 1\n" + "// text\n" * N + "  , f = () => 2\nfunction g() {}\n",
+     [("f", N + 2, N + 2), ("g", N + 3, N + 3)]),
+    ("typescript", "in a union type",
+     "function f(): 'a'\n  | 'b'\n" + "  // | 'c'\n" * N + "  | 'd' {\n  return 'a'\n}\nfunction g() {}\n",
+     [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("typescript", "of block comments in a union type",
+     "function f(): 'a'\n  | 'b'\n" + "  /* | 'c' */\n" * N + "  | 'd' {\n  return 'a'\n}\nfunction g() {}\n",
+     [("f", 1, N + 5), ("g", N + 6, N + 6)]),
+    ("typescript", "before a function body",
+     "function f(): void\n" + "// text\n" * N + "{\n  return\n}\nfunction g() {}\n",
+     [("f", 1, N + 4), ("g", N + 5, N + 5)]),
+    ("typescript", "before a method body", "class A {\n  m(): void\n" + "  // text\n" * N + "  {}\n  n() {}\n}\n",
+     [("m", 2, N + 3), ("n", N + 4, N + 4)]),
+    ("typescript", "before the ? of a ternary",
+     "const f = () => a\n" + "// text\n" * N + "  ? b() : c()\nfunction g() {}\n",
+     [("f", 1, N + 2), ("g", N + 3, N + 3)]),
+    ("tsx", "in a call chain",
+     "const f = () => promise\n  .then(a)\n" + CHAIN_LINK * N + "  .then(c)\nconst g = () => <p>hi</p>\n",
+     [("f", 1, N + 3), ("g", N + 4, N + 4)]),
+    ("javascript", "of 100,000 lines (2 MB)", call_chain(CHAIN_LINK * 100_000),
+     [("f", 1, 100_005), ("g", 100_006, 100_006)]),
+    ("php", "comments in a call chain", query_chain(QUERY_LINK * N), [("q", 2, N + 5), ("r", N + 6, N + 6)]),
     ("php", "comments and blank lines in a concatenation",
      "<?php\nfunction s($n) {\n    $s = 'a'\n" + "        // . 'b'\n\n" * N + "        . $n;\n    return $s;\n}\n"
      "function t() { return s('x'); }\n", [("s", 2, 2 * N + 6), ("t", 2 * N + 7, 2 * N + 7)]),
-    ("php", "with CRLF line ends", php_chain(LINK * N).replace("\n", "\r\n"),
+    ("php", "with CRLF line ends", query_chain(QUERY_LINK * N).replace("\n", "\r\n"),
      [("q", 2, N + 5), ("r", N + 6, N + 6)]),
     ("php", "before a division", "<?php\nfunction d($a) {\n    return $a\n" + "    // * 2\n" * N + "    / 2;\n}\n"
      "function e() { return d(1); }\n", [("d", 2, N + 5), ("e", N + 6, N + 6)]),
@@ -359,7 +390,7 @@ SCANNER_RUNS = [
      [("f", N + 2, N + 2)]),
     ("lua", "after an unclosed --[[", "--[[\n" + "line\n" * N + "local function f() return g() end\n",
      [("f", N + 2, N + 2)]),
-    ("php", "of 100,000 lines (2.7 MB)", php_chain(LINK * 100_000),
+    ("php", "of 100,000 lines (2.7 MB)", query_chain(QUERY_LINK * 100_000),
      [("q", 2, 100_005), ("r", 100_006, 100_006)]),
     ("lua", "of 100,000 lines (1.2 MB)",
      "local s = [==[\n" + "line ]] ]=]\n" * 100_000 + "local function f() return g() end\n", [("f", 100_002, 100_002)]),
@@ -367,8 +398,8 @@ SCANNER_RUNS = [
 
 
 @pytest.mark.parametrize("key, source, functions", [(row[0],) + row[2:] for row in SCANNER_RUNS],
-                         ids=[f"{row[0]}: {row[1]}" for row in SCANNER_RUNS])
-def test_long_run_that_php_or_lua_scanner_reads_ahead_over(key, source, functions):
+                         ids=[f"{row[0]} {row[1]}" for row in SCANNER_RUNS])
+def test_long_run_that_a_scanner_reads_ahead_over(key, source, functions):
     found = velbrook.function_fingerprints(key, source, 0)
     assert [(fp.name, fp.start_line, fp.end_line) for fp in found if fp.name] == functions
 
