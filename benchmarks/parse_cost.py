@@ -5,8 +5,8 @@ A parse is abandoned (ValueError "tree-sitter failed to parse source") when it
 goes past its allowance of any measure it counts: progress calls, bytes the
 runtime allocates, bytes it holds at once, and the work of the runtime's own
 loops (bytes lexed, subtrees compared, children summarized, stack steps,
-table lookups, version steps), each so much per source byte plus a fixed amount; its CPU time
-backs them up, far out. The analyses that follow it are refused past their
+table lookups, version steps), each so much per source byte plus a fixed
+amount; its CPU time backs them up, far out. The analyses that follow it are refused past their
 allowance of steps of work, also so much per byte plus a fixed amount. This
 script builds benchmarks/parse_cost.cpp, a program that parses through the
 module's own parse path, runs the analyses of the four tree-based functions and

@@ -4,8 +4,8 @@ A parse is refused past an allowance of work that the runtime counts as it
 goes (bytes lexed, subtrees compared, children summarized, steps over the
 parse stack, table lookups, steps over the parse stack's versions), of
 progress calls and of memory, each so much per source byte plus a fixed
-amount. The refusal names the allowance in its
-`allowance` attribute. The thread's CPU time only backs these up, far out.
+amount. The refusal names the allowance in its `allowance` attribute. The
+thread's CPU time only backs these up, far out.
 """
 
 import signal
